@@ -1,0 +1,28 @@
+# Compiler settings shared by every target of our own.
+
+set (CMAKE_CXX_STANDARD 17)
+set (CMAKE_CXX_STANDARD_REQUIRED ON)
+set (CMAKE_CXX_EXTENSIONS OFF)
+set (CMAKE_POSITION_INDEPENDENT_CODE ON)
+set (CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if (NOT CMAKE_BUILD_TYPE)
+    set (CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+find_program (CCACHE_PROGRAM ccache)
+if (CCACHE_PROGRAM)
+    set (CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set (CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+# Sanitizer builds: -DVEMO_SANITIZE=address,undefined or -DVEMO_SANITIZE=thread
+set (VEMO_SANITIZE "" CACHE STRING "Sanitizers to build with")
+if (VEMO_SANITIZE)
+    add_compile_options (-fsanitize=${VEMO_SANITIZE} -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=${VEMO_SANITIZE})
+endif()
+
+# Warnings are errors in our own code; JUCE's sources are compiled without them.
+add_library (vemo_warnings INTERFACE)
+target_compile_options (vemo_warnings INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)

@@ -1,0 +1,11 @@
+#include "engine/PluginAudioProcessor.h"
+
+#ifndef VEMO_PLUGIN_IS_SYNTH
+    #error "VEMO_PLUGIN_IS_SYNTH selects the deliverable"
+#endif
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? PluginAudioProcessor::Type::synth
+                                                          : PluginAudioProcessor::Type::effect);
+}
