@@ -26,3 +26,6 @@ endif()
 # Warnings are errors in our own code; JUCE's sources are compiled without them.
 add_library (vemo_warnings INTERFACE)
 target_compile_options (vemo_warnings INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+
+# Where the build leaves the bundles, the standalone programs and the mini plugins beside them.
+set (VEMO_PLUGINS_DIR "${CMAKE_BINARY_DIR}/plugins")
