@@ -1,0 +1,72 @@
+#pragma once
+
+#include "studio/projects/ProjectFolder.h"
+#include "studio/projects/Resources.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+inline void PrintTo (const String& s, std::ostream* os) { *os << '"' << s << '"'; }
+inline void PrintTo (const StringArray& a, std::ostream* os) { *os << "[" << a.joinIntoString (" | ") << "]"; }
+} // namespace juce
+
+/** A Documents folder without projects and a Resources folder of our own: a starter archive
+    holding the shared wrapper sources, and the project templates. */
+class ProjectFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root().deleteRecursively();
+        resources.getFile().createDirectory();
+        Code::Resources::setFolder (resources.getFile());
+        writeTemplate ("MyEffect.cpp", "#include \"MyEffect.h\"\n// MyEffect body\n");
+        writeTemplate ("MyEffect.h", "struct MyEffect : public MiniPlugin::Effect {};\n");
+        writeTemplate ("MyEffect.k", "class MyEffect : public Stereo::Effect {};\n");
+        writeTemplate ("MySynth.k", "class MySynth : public Synth {};\n");
+        writeTemplate ("MySynth.cpp", "#include \"MySynth.h\"\n");
+        writeTemplate ("MySynth.h", "struct MySynth : public MiniPlugin::Synth {};\n");
+        writeTemplate ("MySynthNote.cpp", "// MySynthNote\n");
+        writeTemplate ("MySynthNote.h", "struct MySynthNote {};\n");
+    }
+
+    void TearDown() override
+    {
+        Code::Resources::setFolder ({});
+        root().deleteRecursively();
+    }
+
+    static juce::File root()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vorla Projects");
+    }
+    static juce::File src() { return root().getChildFile ("src"); }
+
+    void writeTemplate (const juce::String& name, const juce::String& text)
+    {
+        resources.getFile().getChildFile (name).replaceWithText (text, false, false, "\n");
+    }
+
+    /** Puts a starter archive with these entries (path, text) into the Resources folder. */
+    void writeArchive (const std::vector<std::pair<juce::String, juce::String>>& entries)
+    {
+        juce::ZipFile::Builder builder;
+        for (auto& [path, text] : entries)
+            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, path,
+                              juce::Time::getCurrentTime());
+        juce::FileOutputStream out (resources.getFile().getChildFile ("vorla_mac.zip"));
+        out.setPosition (0);
+        out.truncate();
+        builder.writeToStream (out, nullptr);
+    }
+
+    static void write (const juce::String& relative, const juce::String& text)
+    {
+        auto f = src().getChildFile (relative);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText (text, false, false, "\n");
+    }
+
+    juce::TemporaryFile resources{ "resources" };
+};
