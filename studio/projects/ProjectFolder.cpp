@@ -1,6 +1,6 @@
 #include "studio/projects/ProjectFolder.h"
 
-#include "studio/projects/Resources.h"
+#include "studio/projects/Bundle.h"
 
 namespace Code
 {
@@ -10,7 +10,7 @@ juce::File GetProjectFolder()
     if (root.exists())
         return root;
 
-    const auto resources = Resources::folder();
+    const auto resources = Bundle::resources();
     if (resources == juce::File())
         return root;
 

@@ -1,7 +1,7 @@
 #include "studio/projects/Template.h"
 
+#include "studio/projects/Bundle.h"
 #include "studio/projects/ProjectFolder.h"
-#include "studio/projects/Resources.h"
 #include "studio/projects/Suffixes.h"
 
 namespace Code
@@ -119,7 +119,7 @@ bool Template<N>::loadTemplate (const juce::File& src, const juce::String& relat
 template <int N>
 bool Template<N>::loadResource (const juce::String& fileName, juce::MemoryBlock& data, const char*)
 {
-    const auto resources = Resources::folder();
+    const auto resources = Bundle::resources();
     if (resources == juce::File())
         return false;
     data.reset();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "studio/projects/Bundle.h"
 #include "studio/projects/ProjectFolder.h"
-#include "studio/projects/Resources.h"
+#include "tests/studio/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,15 @@ inline void PrintTo (const String& s, std::ostream* os) { *os << '"' << s << '"'
 inline void PrintTo (const StringArray& a, std::ostream* os) { *os << "[" << a.joinIntoString (" | ") << "]"; }
 } // namespace juce
 
-/** A Documents folder without projects and a Resources folder of our own: a starter archive
-    holding the shared wrapper sources, and the project templates. */
+/** A Documents folder without projects, a plug-ins folder of its own and a Resources folder
+    holding the project templates (and, when a test writes one, a starter archive). */
 class ProjectFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
         root().deleteRecursively();
-        resources.getFile().createDirectory();
-        Code::Resources::setFolder (resources.getFile());
+        Code::Bundle::setFolders (resources.getFile(), plugins.getFile());
         writeTemplate ("MyEffect.cpp", "#include \"MyEffect.h\"\n// MyEffect body\n");
         writeTemplate ("MyEffect.h", "struct MyEffect : public MiniPlugin::Effect {};\n");
         writeTemplate ("MyEffect.k", "class MyEffect : public Stereo::Effect {};\n");
@@ -33,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        Code::Resources::setFolder ({});
+        Code::Bundle::setFolders ({}, {});
         root().deleteRecursively();
     }
 
@@ -68,5 +68,6 @@ protected:
         f.replaceWithText (text, false, false, "\n");
     }
 
-    juce::TemporaryFile resources{ "resources" };
+    TemporaryFolder resources{ "resources" };
+    TemporaryFolder plugins{ "plugins" };
 };

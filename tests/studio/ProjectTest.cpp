@@ -126,6 +126,7 @@ TEST_F (ProjectTest, NewProjectNamesAreNormalisedAndUnsafeOnesRefused)
         { "Fuzz.cpp", B::cpp, "Fuzz", 0, true },
         { "examples\\Fuzz", B::cpp, "examples/Fuzz", 0, true },
         { "my folder/Fuzz", B::vorla, "my folder/Fuzz", Code::ModeBit::vorla, true },
+        { "M\xc3\xbcsik/Fuzz", B::cpp, "M\xc3\xbcsik/Fuzz", 0, true },
         { "", B::cpp, "", 0, false },
         { "Fuzz", B::cancel, "", 0, false },
         // A dot stays in the Vorla project name, which then cannot be its PLUGIN_NAME.
