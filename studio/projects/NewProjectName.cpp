@@ -30,8 +30,17 @@ namespace
         for (int i = 0; i < parts.size() - 1; ++i)
         {
             const auto& folder = parts[i];
-            if (folder.isEmpty() || folder == "." || folder == ".."
-                || !folder.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_- "))
+            // Letters beyond ASCII are welcome in folder names: they only ever reach the
+            // compiler inside a single argument.
+            bool plain = true;
+            for (auto p = folder.getCharPointer(); !p.isEmpty(); ++p)
+            {
+                const auto c = *p;
+                plain =
+                    plain
+                    && (c >= 0xa0 || juce::CharacterFunctions::isLetterOrDigit (c) || c == ' ' || c == '-' || c == '_');
+            }
+            if (folder.isEmpty() || folder.startsWithChar ('-') || !plain)
                 return "A folder name may use only letters, digits, spaces, '-' and '_'.";
         }
         return {};
