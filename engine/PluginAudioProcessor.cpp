@@ -1,16 +1,62 @@
 #include "engine/PluginAudioProcessor.h"
 
-PluginAudioProcessor::PluginAudioProcessor (Type t)
+#include "engine/ControlKey.h"
+#include "engine/Orvane.h"
+#include "engine/SimpleSound.h"
+#include "engine/Tuvane.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+const char* const stateTag = "MYPLUGINSETTINGS";
+
+int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance().getGlobalScaleFactor()); }
+} // namespace
+
+PluginAudioProcessor::PluginAudioProcessor (IPlugin::Type pluginType)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , type (t)
+    , uiWidth (scaled (400))
+    , uiHeight (scaled (250))
+    , type (pluginType)
 {
+    lastPosInfo.write ({});
+    const juce::ScopedLock lock (pluginLock);
+    loadPlugin();
 }
 
-const juce::String PluginAudioProcessor::getName() const { return type == Type::synth ? "Orvane" : "Tuvane"; }
+PluginAudioProcessor::~PluginAudioProcessor()
+{
+    // A recording in progress is stopped here once the recorder joins.
+    const juce::ScopedLock lock (pluginLock);
+    plugin.reset();
+    synth = nullptr;
+    effect = nullptr;
+}
 
-void PluginAudioProcessor::prepareToPlay (double, int) {}
+void PluginAudioProcessor::loadPlugin()
+{
+    if (type == IPlugin::Synth)
+    {
+        pluginName = "MySynth";
+        plugin.reset (createSynth());
+        synth = dynamic_cast<Orvane*> (plugin.get());
+        synth->addSound (new SimpleSound());
+        // The synthesiser picks the first free voice of its list, so the list starts with voice 31.
+        for (int j = MiniPlugin::maxVoices - 1; j >= 0; --j)
+            synth->addVoice (synth->getVoice (j));
+    }
+    else
+    {
+        pluginName = "MyEffect";
+        plugin.reset (createEffect());
+        effect = dynamic_cast<Tuvane*> (plugin.get());
+    }
+}
+
+const juce::String PluginAudioProcessor::getName() const { return type == IPlugin::Synth ? "Orvane" : "Tuvane"; }
 
 bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
@@ -18,4 +64,400 @@ bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) co
            && layout.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+{
+    {
+        const juce::ScopedLock lock (pluginLock);
+        if (plugin != nullptr)
+            plugin->setSampleRate ((float) sampleRate);
+    }
+    keyboardState.reset();
+    // The first block then finds its scratch copy already sized.
+    input.setSize (getTotalNumOutputChannels() + 1, blockSize, false, false, true);
+}
+
+void PluginAudioProcessor::releaseResources() { keyboardState.reset(); }
+
+void PluginAudioProcessor::reset()
+{
+    if (synth == nullptr)
+        return;
+    const juce::ScopedLock lock (pluginLock);
+    for (int j = MiniPlugin::maxVoices - 1; j >= 0; --j)
+        synth->getVoice (j)->reset();
+    synth->allNotesOff (0, false);
+}
+
+void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock recorder (writerLock);
+    const int n = buffer.getNumSamples();
+    const double rate = getSampleRate();
+
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+
+    input = buffer;
+    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+        input.clear (c, 0, n);
+
+    const float* debugAudio = nullptr;
+    vorla::Graph* graph = nullptr;
+    vorla::Console* console = nullptr;
+    int debugCount = 0;
+    {
+        const juce::ScopedTryLock locked (pluginLock);
+        if (!locked.isLocked() || plugin == nullptr)
+            return; // a mini plugin is being loaded or unloaded: the block passes through
+
+        plugin->setSampleRate ((float) rate);
+
+        const float* inputs[3] = { input.getReadPointer (0), input.getReadPointer (1), input.getReadPointer (2) };
+        float* outputs[3] = { buffer.getWritePointer (0), buffer.getWritePointer (1), input.getWritePointer (2) };
+
+        if (synth != nullptr)
+        {
+            // The example piece and the debugger's pause join here, before the notes are rendered.
+            const auto t0 = juce::Time::getMillisecondCounterHiRes();
+            synth->renderNextBlock (input, midi, 0, n);
+            if (!synth->process (inputs, outputs, n))
+                synth->allNotesOff (0, false);
+            const double took = juce::Time::getMillisecondCounterHiRes() - t0;
+            processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
+        }
+        else
+        {
+            // While no example audio plays its render leaves the block silent; the player joins
+            // here and adds it to the mini plugin's input.
+            if (recordState.load() < 3)
+                buffer.clear();
+
+            if (!suspended.load())
+            {
+                buffer.clear();
+                const auto t0 = juce::Time::getMillisecondCounterHiRes();
+                effect->process (inputs, outputs, n);
+                const double took = juce::Time::getMillisecondCounterHiRes() - t0;
+                processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
+            }
+        }
+
+        debugCount = plugin->getDebugData (&debugAudio, &graph, &console);
+        // The recording of the output joins here, while the plug-in lock is still held.
+    }
+
+    feedWatcher (buffer, debugAudio, debugCount, graph, console);
+
+    juce::AudioPlayHead::PositionInfo position;
+    if (auto* head = getPlayHead())
+        if (auto reported = head->getPosition())
+            position = *reported;
+    lastPosInfo.write (position);
+    // The synth build's example audio is added on top of the output here.
+}
+
+void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount,
+                                        vorla::Graph* graph, vorla::Console* console)
+{
+    const juce::SpinLock::ScopedTryLockType guard (watcherLock);
+    if (!guard.isLocked() || watcher == nullptr)
+        return;
+
+    const int n = buffer.getNumSamples();
+    if (n > 0)
+        input.copyFrom (0, 0, buffer, 0, 0, n);
+    input.addFrom (0, 0, buffer, 1, 0, n);
+    if (!input.hasBeenCleared())
+        input.applyGain (0, 0, n, 0.5f);
+
+    if ((watcher->getDisplayFlags() & 1) != 0)
+        watcher->showSamples (input, debugCount != 0 ? debugAudio : nullptr, debugAudio != nullptr ? debugCount : 0,
+                              getSampleRate());
+    handleDebug (graph, console);
+}
+
+//==================================================================================================
+juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
+{
+    if (editorFactory == nullptr)
+        return nullptr;
+
+    rememberValues();
+    auto* editor = editorFactory (*this);
+    auto* newWatcher = dynamic_cast<ProcessorWatcher*> (editor);
+    if (newWatcher != nullptr)
+    {
+        const juce::ScopedLock lock (pluginLock);
+        newWatcher->setParameters (plugin != nullptr ? plugin->getParameters() : nullptr);
+    }
+    pluginEditor = editor;
+    restoreOnLoad = true;
+    {
+        const juce::SpinLock::ScopedLockType guard (watcherLock);
+        watcher = newWatcher;
+    }
+    return editor;
+}
+
+bool PluginAudioProcessor::hasEditor() const { return editorFactory != nullptr; }
+
+void PluginAudioProcessor::setEditorFactory (EditorFactory factory) { editorFactory = std::move (factory); }
+
+void PluginAudioProcessor::editorClosing (juce::AudioProcessorEditor* editor)
+{
+    if (editor == nullptr || editor != pluginEditor)
+        return;
+
+    rememberValues();
+    ProcessorWatcher* closing = nullptr;
+    {
+        const juce::SpinLock::ScopedLockType guard (watcherLock);
+        closing = watcher;
+        watcher = nullptr;
+    }
+    if (closing != nullptr)
+        closing->aboutToClose();
+    // A closed window always leaves the processor without a mini plugin.
+    unloadMiniPlugin();
+    pluginEditor = nullptr;
+    restoreOnLoad = false;
+}
+
+//==================================================================================================
+bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
+{
+    bool loaded = false;
+    vorla::Graph* graph = nullptr;
+    vorla::Console* console = nullptr;
+    {
+        const juce::ScopedLock lock (pluginLock);
+        if (name != nullptr)
+            pluginName = juce::String::fromUTF8 (name);
+        loaded = plugin->loadMiniPlugin (name, silent);
+        if (loaded)
+        {
+            if (restoreOnLoad)
+                restoreValues();
+            plugin->getDebugData (nullptr, &graph, &console);
+        }
+        restoreOnLoad = false;
+    }
+    if (loaded)
+        handleDebug (graph, console);
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+    return loaded;
+}
+
+void PluginAudioProcessor::unloadMiniPlugin()
+{
+    {
+        const juce::ScopedLock lock (pluginLock);
+        plugin->unloadMiniPlugin();
+    }
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+void PluginAudioProcessor::rememberValues()
+{
+    const juce::ScopedLock lock (pluginLock);
+    if (plugin == nullptr || !plugin->isLoaded() || pluginName != juce::String (plugin->getLibrary().getName()))
+        return;
+
+    lastKnown.plugin = pluginName;
+    lastKnown.values.clear();
+    for (int i = 0; i < plugin->getNumParameters(); ++i)
+    {
+        const auto key = ControlKey::of (plugin->getParameterName ((unsigned) i));
+        if (key.isNotEmpty())
+            lastKnown.values.emplace_back (key, plugin->getParameter ((unsigned) i));
+    }
+}
+
+void PluginAudioProcessor::restoreValues()
+{
+    if (lastKnown.plugin != juce::String (plugin->getLibrary().getName()))
+        return;
+    for (int i = 0; i < plugin->getNumParameters(); ++i)
+    {
+        const auto key = ControlKey::of (plugin->getParameterName ((unsigned) i));
+        if (key.isEmpty())
+            continue;
+        // The later of two controls with one key holds the stored value, as in the saved state.
+        for (auto it = lastKnown.values.rbegin(); it != lastKnown.values.rend(); ++it)
+            if (it->first == key)
+            {
+                plugin->setParameter ((unsigned) i, it->second);
+                break;
+            }
+    }
+}
+
+const Library* PluginAudioProcessor::getLibrary() const { return plugin != nullptr ? &plugin->getLibrary() : nullptr; }
+
+Library::Error PluginAudioProcessor::getError() const { return plugin != nullptr ? plugin->getError() : Library::none; }
+
+void PluginAudioProcessor::resetError()
+{
+    if (plugin != nullptr)
+        plugin->resetError();
+}
+
+void PluginAudioProcessor::getPresetList (juce::StringArray& list)
+{
+    const juce::ScopedLock lock (pluginLock);
+    plugin->getPresetList (list);
+}
+
+void PluginAudioProcessor::getPluginList (juce::StringArray& list)
+{
+    const juce::ScopedLock lock (pluginLock);
+    plugin->getPluginList (list);
+}
+
+void PluginAudioProcessor::onParameter (int index, float value)
+{
+    const juce::ScopedLock lock (pluginLock);
+    plugin->onControl (index, value);
+}
+
+void PluginAudioProcessor::onPitchWheel (int value)
+{
+    if (synth == nullptr)
+        return;
+    const juce::ScopedLock lock (pluginLock);
+    for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+        synth->getVoice (j)->onPitchWheel (value);
+}
+
+void PluginAudioProcessor::onControlChange (int controller, int value)
+{
+    if (synth == nullptr)
+        return;
+    const juce::ScopedLock lock (pluginLock);
+    for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+        synth->getVoice (j)->onControlChange (controller, value);
+}
+
+juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
+{
+    const juce::ScopedLock lock (pluginLock);
+    auto* table = plugin != nullptr ? plugin->getParameters() : nullptr;
+    if (table == nullptr || index < 0 || index >= MiniPluginObject::controlCount (*table))
+        return { 0.0f, 1.0f };
+    const auto& control = table->controls[index];
+    return { control.min, control.max };
+}
+
+void PluginAudioProcessor::handleDebug (vorla::Graph*, vorla::Console*)
+{
+    // The studio's plot and console take the mini plugin's graph and text here.
+}
+
+//==================================================================================================
+int PluginAudioProcessor::getNumParameters()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin != nullptr ? plugin->getNumParameters() : MiniPlugin::maxControls;
+}
+
+const juce::String PluginAudioProcessor::getParameterName (int index)
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin != nullptr && index >= 0 ? plugin->getParameterName ((unsigned) index) : juce::String();
+}
+
+float PluginAudioProcessor::getParameter (int index)
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin != nullptr && index >= 0 ? plugin->getParameter ((unsigned) index) : 0.0f;
+}
+
+const juce::String PluginAudioProcessor::getParameterText (int index) { return juce::String (getParameter (index), 2); }
+
+void PluginAudioProcessor::setParameter (int index, float value)
+{
+    const juce::ScopedLock lock (pluginLock);
+    if (plugin != nullptr && index >= 0)
+        plugin->setParameter ((unsigned) index, value);
+}
+
+int PluginAudioProcessor::getNumPrograms()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin != nullptr ? plugin->getNumPresets() : 0;
+}
+
+void PluginAudioProcessor::setCurrentProgram (int index)
+{
+    currentProgram = index;
+    const juce::ScopedLock lock (pluginLock);
+    plugin->setCurrentPreset (index);
+}
+
+const juce::String PluginAudioProcessor::getProgramName (int index)
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin->getPresetName (index);
+}
+
+//==================================================================================================
+void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::XmlElement xml (stateTag);
+    {
+        const juce::ScopedLock lock (pluginLock);
+        const bool current = plugin->isLoaded() && pluginName == juce::String (plugin->getLibrary().getName());
+        if (current || lastKnown.plugin != pluginName)
+        {
+            for (int i = 0; i < plugin->getNumParameters(); ++i)
+            {
+                const auto key = ControlKey::of (plugin->getParameterName ((unsigned) i));
+                if (key.isNotEmpty())
+                    xml.setAttribute (key, (double) plugin->getParameter ((unsigned) i));
+            }
+        }
+        else
+        {
+            // The mini plugin of this state isn't loaded (the window is closed): its last known
+            // values stand in, so that saving never loses them.
+            for (auto& [key, value] : lastKnown.values)
+                xml.setAttribute (key, (double) value);
+        }
+    }
+    xml.setAttribute ("uiWidth", uiWidth);
+    xml.setAttribute ("uiHeight", uiHeight);
+    xml.setAttribute ("plugin", pluginName);
+    copyXmlToBinary (xml, destination);
+}
+
+void PluginAudioProcessor::setStateInformation (const void* data, int size)
+{
+    auto xml = getXmlFromBinary (data, size);
+    if (xml == nullptr || !xml->hasTagName (stateTag))
+        return;
+
+    uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
+    uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
+    pluginName = xml->getStringAttribute ("plugin");
+
+    {
+        const juce::ScopedLock lock (pluginLock);
+        lastKnown.plugin = pluginName;
+        lastKnown.values.clear();
+        for (int a = 0; a < xml->getNumAttributes(); ++a)
+        {
+            const auto& key = xml->getAttributeName (a);
+            if (ControlKey::of (key) == key && key.isNotEmpty())
+                lastKnown.values.emplace_back (key, (float) xml->getAttributeValue (a).getDoubleValue());
+        }
+
+        // The values go by name into whatever mini plugin is loaded now; restoring loads nothing.
+        for (int i = 0; i < plugin->getNumParameters(); ++i)
+        {
+            const auto key = ControlKey::of (plugin->getParameterName ((unsigned) i));
+            const float value = key.isNotEmpty() && xml->hasAttribute (key) ? (float) xml->getDoubleAttribute (key)
+                                                                            : plugin->getParameter ((unsigned) i);
+            plugin->setParameter ((unsigned) i, value);
+        }
+    }
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}

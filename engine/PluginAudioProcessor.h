@@ -1,46 +1,157 @@
 #pragma once
 
+#include "engine/AudioDebugBuffer.h"
+#include "engine/IPlugin.h"
+#include "engine/PositionSnapshot.h"
+#include "engine/ProcessorWatcher.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The processor the host talks to. One class for both deliverables: the plug-in type, synth or
-    effect, is chosen by the constructor's argument. */
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Orvane;
+class Tuvane;
+
+/** The processor the host talks to, one per plug-in instance, in both deliverables: the plug-in
+    type, synth or effect, is the constructor's argument. It owns the plug-in object, forwards the
+    host's parameter and program requests to it in the controls' own units, runs it from the
+    render thread and offers the window and the studio the operations that load and unload mini
+    plugins.
+
+    Every call into the plug-in object from a thread other than the render thread holds the
+    plug-in lock; the render thread only tries it, and a block that finds it busy passes through
+    unchanged. */
 class PluginAudioProcessor : public juce::AudioProcessor
 {
 public:
-    enum class Type
-    {
-        effect = 0,
-        synth = 1
-    };
+    explicit PluginAudioProcessor (IPlugin::Type);
+    ~PluginAudioProcessor() override;
 
-    explicit PluginAudioProcessor (Type);
-
-    void prepareToPlay (double sampleRate, int blockSize) override;
-    void releaseResources() override {}
-    bool isBusesLayoutSupported (const BusesLayout&) const override;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-
+    //==============================================================================================
     const juce::String getName() const override;
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    void reset() override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    void setParameter (int index, float value) override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return currentProgram; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void* data, int size) override;
 
-    Type getType() const noexcept { return type; }
+    const juce::String getInputChannelName (int index) const override { return juce::String (index + 1); }
+    const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    bool silenceInProducesSilenceOut() const override { return false; }
+
+    //==============================================================================================
+    /** Message thread. The window's maker, given by the deliverable's entry; the window must also
+        be a ProcessorWatcher to be told anything. Without one the processor has no window. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(PluginAudioProcessor&)>;
+    void setEditorFactory (EditorFactory);
+
+    /** Message thread, before the framework deletes the window: captures the values of the
+        current mini plugin, lets the window close (which unloads the mini plugin), and makes sure
+        the render thread no longer reaches the window. */
+    void editorClosing (juce::AudioProcessorEditor*);
+
+    /** Message thread. Loads a mini plugin by name (null: the current name again); `silent`
+        suppresses the message boxes. When the window opened just before, the last known values of
+        `pluginName` go back into it by name. */
+    bool loadMiniPlugin (const char* name, bool silent);
+    /** Message thread. Destroys the mini plugin's object and closes its library. */
+    void unloadMiniPlugin();
+
+    /** The plug-in object as synth host (synth build) or effect host (effect build); else null. */
+    Orvane* getSynth() const noexcept { return synth; }
+    Tuvane* getEffect() const noexcept { return effect; }
+
+    /** Null only while the processor is being built or destroyed. */
+    const Library* getLibrary() const;
+    Library::Error getError() const;
+    void resetError();
+    void getPresetList (juce::StringArray&);
+    void getPluginList (juce::StringArray&);
+
+    /** Message thread: a control of the window changed; the mini plugin is told. */
+    void onParameter (int index, float value);
+    /** Message thread: the window's wheels reach every voice (synth build). */
+    void onPitchWheel (int value);
+    void onControlChange (int controller, int value);
+
+    /** Any thread: the lowest and highest value of control `index`, or 0..1 when it has none. */
+    juce::Range<float> getParameterRange (int index);
+
+    /** Render or message thread: hands the mini plugin's graph and console text to the window. */
+    void handleDebug (vorla::Graph*, vorla::Console*);
+
+    //==============================================================================================
+    // Read and written by the window and the studio on the message thread; the render thread
+    // publishes the atomic ones without a lock.
+    juce::MidiKeyboardState keyboardState;
+    PositionSnapshot lastPosInfo;
+    int uiWidth, uiHeight;
+    juce::String pluginName;
+    const IPlugin::Type type;
+    std::atomic<bool> suspended{ false };
+    std::atomic<int> recordState{ 0 };
+    std::atomic<double> processMs{ 0.0 };
+
+    /** The recorder lock: held by the render thread for a whole block. */
+    juce::CriticalSection writerLock;
 
 private:
-    const Type type;
+    void loadPlugin();
+    void rememberValues();
+    void restoreValues();
+    void feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount, vorla::Graph* graph,
+                      vorla::Console* console);
+
+    struct LastKnownValues
+    {
+        juce::String plugin;
+        std::vector<std::pair<juce::String, float>> values; // by control key
+    };
+
+    std::unique_ptr<IPlugin> plugin;
+    Orvane* synth = nullptr;
+    Tuvane* effect = nullptr;
+    int currentProgram = 0;
+    juce::CriticalSection pluginLock;
+
+    EditorFactory editorFactory;
+    juce::AudioProcessorEditor* pluginEditor = nullptr;
+    /** What the render thread may reach of the window; it only tries the lock and skips the feed
+        when the window is being closed. */
+    ProcessorWatcher* watcher = nullptr;
+    juce::SpinLock watcherLock;
+
+    LastKnownValues lastKnown;
+    bool restoreOnLoad = false;
+
+    juce::AudioDebugBuffer input;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

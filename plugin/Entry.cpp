@@ -1,4 +1,4 @@
-#include "engine/PluginAudioProcessor.h"
+#include "plugin/HostParameter.h"
 
 #ifndef VEMO_PLUGIN_IS_SYNTH
     #error "VEMO_PLUGIN_IS_SYNTH selects the deliverable"
@@ -6,6 +6,7 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? PluginAudioProcessor::Type::synth
-                                                          : PluginAudioProcessor::Type::effect);
+    auto* processor = new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? IPlugin::Synth : IPlugin::Effect);
+    HostParameter::addAllTo (*processor);
+    return processor;
 }

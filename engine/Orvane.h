@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/OrvaneVoice.h"
+#include "engine/Plugin.h"
+#include "engine/Synth.h"
+
+#include <array>
+
+/** The synth deliverable's plug-in object: the synthesiser that renders the notes, and the host of
+    a synth mini plugin whose 32 note objects its 32 voices drive. */
+class Orvane : public Synth, public Plugin<MiniPlugin::Synth>
+{
+public:
+    Orvane();
+    ~Orvane() override;
+
+    /** Stops every voice at once, whatever the channel. */
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+
+    bool loadMiniPlugin (const char* name, bool silent) override;
+    bool process (const float** inputs, float** outputs, int samples) override;
+    void setSampleRate (float rate) override;
+
+    /** Voice j; the processor hands the voices to the synthesiser, which then owns them. */
+    OrvaneVoice* getVoice (int j) const noexcept { return voices[(size_t) j]; }
+
+private:
+    bool load (const char* name, bool silent, WarningBox::Wait);
+
+    std::array<OrvaneVoice*, MiniPlugin::maxVoices> voices;
+};
+
+/** A new synth host; the caller owns it. */
+IPlugin* createSynth();

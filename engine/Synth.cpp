@@ -1,0 +1,3 @@
+#include "engine/Synth.h"
+
+void Synth::setCurrentPlaybackSampleRate (double rate) { juce::Synthesiser::setCurrentPlaybackSampleRate (rate); }

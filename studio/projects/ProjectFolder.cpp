@@ -1,0 +1,27 @@
+#include "studio/projects/ProjectFolder.h"
+
+#include "studio/projects/Bundle.h"
+
+namespace Code
+{
+juce::File GetProjectFolder()
+{
+    auto root = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vorla Projects");
+    if (root.exists())
+        return root;
+
+    const auto resources = Bundle::resources();
+    if (resources == juce::File())
+        return root;
+
+    juce::MemoryBlock data;
+    if (!resources.getChildFile ("vorla_mac.zip").loadFileAsData (data) || data.isEmpty())
+        return root;
+
+    juce::MemoryInputStream stream (data, false);
+    juce::ZipFile archive (stream);
+    if (archive.getNumEntries() > 0)
+        archive.uncompressTo (root, false);
+    return root;
+}
+} // namespace Code

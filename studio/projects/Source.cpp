@@ -1,0 +1,48 @@
+#include "studio/projects/Source.h"
+
+namespace Code
+{
+bool Source::load (const juce::File& f)
+{
+    file = f;
+    document.clearUndoHistory();
+    return reload();
+}
+
+bool Source::reload()
+{
+    if (!file.existsAsFile())
+    {
+        document.replaceAllContent ({});
+        document.setSavePoint();
+        return false;
+    }
+    document.replaceAllContent (file.loadFileAsString());
+    document.setSavePoint();
+    return true;
+}
+
+bool Source::save()
+{
+    if (!file.exists() && document.getNumCharacters() == 0)
+        return true;
+
+    // Written beside the target and moved over it, so the old file survives any failure here.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (!out.openedOk())
+            return false;
+        const bool written = document.writeToStream (out);
+        out.flush();
+        if (!written || out.getStatus().failed())
+            return false;
+    }
+    if (!temporary.overwriteTargetFileWithTemporary())
+        return false;
+    document.setSavePoint();
+    return true;
+}
+
+bool Source::hasChanged() const { return document.hasChangedSinceSavePoint(); }
+} // namespace Code

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace Code
+{
+/** One project file and the code document that the studio edits it in. Message thread only. */
+struct Source
+{
+    juce::File file;
+    juce::CodeDocument document;
+
+    /** Binds the file, forgets the undo history, then reloads. False when the file is missing. */
+    bool load (const juce::File&);
+
+    /** Replaces the text with the file's content as one undoable change and marks the save point.
+        A missing file empties the document and returns false. */
+    bool reload();
+
+    /** Writes the document's text. The file is replaced only by a complete new one, so a failed
+        write leaves the old file whole and the document marked as changed. A file that does not
+        exist and whose document is empty stays absent. Returns false when the write failed. */
+    bool save();
+
+    /** The document differs from what was last loaded or saved. */
+    bool hasChanged() const;
+};
+} // namespace Code

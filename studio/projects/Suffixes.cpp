@@ -1,0 +1,25 @@
+#include "studio/projects/Suffixes.h"
+
+namespace Code
+{
+juce::StringArray suffixesFor (PluginType type)
+{
+    if (type == PluginType::synth)
+        return juce::StringArray (synth_suffixes, (int) std::size (synth_suffixes));
+    return juce::StringArray (effect_suffixes, (int) std::size (effect_suffixes));
+}
+
+bool isShown (PluginType type, bool vorlaView, int slot)
+{
+    // Rows: the files in slot order, then the background.
+    static constexpr bool synthCpp[] = { true, true, true, true, false, true };
+    static constexpr bool synthVorla[] = { false, false, false, false, true, true };
+    static constexpr bool effectCpp[] = { true, true, false, true };
+    static constexpr bool effectVorla[] = { false, false, true, true };
+
+    const bool synth = type == PluginType::synth;
+    const bool* row = synth ? (vorlaView ? synthVorla : synthCpp) : (vorlaView ? effectVorla : effectCpp);
+    const int length = synth ? (int) std::size (synthCpp) : (int) std::size (effectCpp);
+    return slot >= 0 && slot < length && row[slot];
+}
+} // namespace Code

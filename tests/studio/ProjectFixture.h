@@ -1,0 +1,73 @@
+#pragma once
+
+#include "studio/projects/Bundle.h"
+#include "studio/projects/ProjectFolder.h"
+#include "tests/studio/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+inline void PrintTo (const String& s, std::ostream* os) { *os << '"' << s << '"'; }
+inline void PrintTo (const StringArray& a, std::ostream* os) { *os << "[" << a.joinIntoString (" | ") << "]"; }
+} // namespace juce
+
+/** A Documents folder without projects, a plug-ins folder of its own and a Resources folder
+    holding the project templates (and, when a test writes one, a starter archive). */
+class ProjectFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root().deleteRecursively();
+        Code::Bundle::setFolders (resources.getFile(), plugins.getFile());
+        writeTemplate ("MyEffect.cpp", "#include \"MyEffect.h\"\n// MyEffect body\n");
+        writeTemplate ("MyEffect.h", "struct MyEffect : public MiniPlugin::Effect {};\n");
+        writeTemplate ("MyEffect.k", "class MyEffect : public Stereo::Effect {};\n");
+        writeTemplate ("MySynth.k", "class MySynth : public Synth {};\n");
+        writeTemplate ("MySynth.cpp", "#include \"MySynth.h\"\n");
+        writeTemplate ("MySynth.h", "struct MySynth : public MiniPlugin::Synth {};\n");
+        writeTemplate ("MySynthNote.cpp", "// MySynthNote\n");
+        writeTemplate ("MySynthNote.h", "struct MySynthNote {};\n");
+    }
+
+    void TearDown() override
+    {
+        Code::Bundle::setFolders ({}, {});
+        root().deleteRecursively();
+    }
+
+    static juce::File root()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vorla Projects");
+    }
+    static juce::File src() { return root().getChildFile ("src"); }
+
+    void writeTemplate (const juce::String& name, const juce::String& text)
+    {
+        resources.getFile().getChildFile (name).replaceWithText (text, false, false, "\n");
+    }
+
+    /** Puts a starter archive with these entries (path, text) into the Resources folder. */
+    void writeArchive (const std::vector<std::pair<juce::String, juce::String>>& entries)
+    {
+        juce::ZipFile::Builder builder;
+        for (auto& [path, text] : entries)
+            builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, path,
+                              juce::Time::getCurrentTime());
+        juce::FileOutputStream out (resources.getFile().getChildFile ("vorla_mac.zip"));
+        out.setPosition (0);
+        out.truncate();
+        builder.writeToStream (out, nullptr);
+    }
+
+    static void write (const juce::String& relative, const juce::String& text)
+    {
+        auto f = src().getChildFile (relative);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText (text, false, false, "\n");
+    }
+
+    TemporaryFolder resources{ "resources" };
+    TemporaryFolder plugins{ "plugins" };
+};

@@ -1,0 +1,10 @@
+#include "window/widgets/Wheel.h"
+
+Wheel::~Wheel() = default;
+
+void Wheel::stoppedDragging()
+{
+    // Written as a negation so that a NaN rest value also springs back.
+    if (!(restValue == 0.0f))
+        setValue (restValue, juce::sendNotificationAsync);
+}
