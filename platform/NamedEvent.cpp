@@ -51,7 +51,7 @@ bool NamedEvent::wait (int timeoutMs)
         return true;
     }
 
-    timespec deadline {};
+    timespec deadline{};
     ::clock_gettime (CLOCK_REALTIME, &deadline);
     deadline.tv_sec += timeoutMs / 1000;
     deadline.tv_nsec += static_cast<long> (timeoutMs % 1000) * 1000000L;
@@ -76,7 +76,7 @@ void NamedEvent::reset()
 
 void NamedEvent::removeName()
 {
-    if (owner && ! systemPath.empty())
+    if (owner && !systemPath.empty())
         ::sem_unlink (systemPath.c_str());
     owner = false;
 }

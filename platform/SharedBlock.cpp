@@ -33,7 +33,9 @@ bool SharedBlock::create (const std::string& name, size_t bytes)
     if (fd < 0)
         return false;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (fd, &info) != 0 || info.st_uid != ::getuid()
         || (static_cast<size_t> (info.st_size) < bytes && ::ftruncate (fd, static_cast<off_t> (bytes)) != 0))
     {
@@ -52,7 +54,9 @@ bool SharedBlock::open (const std::string& name, size_t bytes)
     if (fd < 0)
         return false;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (fd, &info) != 0 || info.st_uid != ::getuid() || static_cast<size_t> (info.st_size) < bytes)
     {
         ::close (fd);
@@ -63,7 +67,7 @@ bool SharedBlock::open (const std::string& name, size_t bytes)
 
 void SharedBlock::removeName()
 {
-    if (owner && ! systemPath.empty())
+    if (owner && !systemPath.empty())
         ::shm_unlink (systemPath.c_str());
     owner = false;
 }

@@ -82,7 +82,9 @@ struct Memory
         const unsigned char* end;
 
         explicit Iterator (const Memory& m) noexcept
-            : memory (m), cur (m.buffer), end (m.buffer + (m.size < N ? static_cast<size_t> (m.size) : N))
+            : memory (m)
+            , cur (m.buffer)
+            , end (m.buffer + (m.size < N ? static_cast<size_t> (m.size) : N))
         {
         }
 
@@ -190,7 +192,7 @@ struct Data
     int32_t integer = 0;
     float single = 0;
     double real = 0;
-    char text[256] {};
+    char text[256]{};
     std::string string;
 
     void Randomise()
