@@ -24,3 +24,29 @@ function (vemo_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# A program that the plug-in starts goes into every bundle's Contents/Helpers, so that a bundle
+# copied elsewhere still finds it. The deliverables depend on every helper (see the top level).
+set (VEMO_BUNDLES Orvane Tuvane)
+function (vemo_install_helper target)
+    set_target_properties (${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/helpers-bin")
+    foreach (bundle IN LISTS VEMO_BUNDLES)
+        add_custom_command (TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${VEMO_PLUGINS_DIR}/${bundle}.vst3/Contents/Helpers"
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${target}>"
+                    "${VEMO_PLUGINS_DIR}/${bundle}.vst3/Contents/Helpers/"
+            VERBATIM)
+    endforeach()
+    set_property (GLOBAL APPEND PROPERTY VEMO_HELPER_TARGETS ${target})
+endfunction()
+
+# Building a deliverable builds every helper it ships.
+function (vemo_bundle_helpers)
+    get_property (helpers GLOBAL PROPERTY VEMO_HELPER_TARGETS)
+    if (helpers)
+        foreach (bundle IN LISTS VEMO_BUNDLES)
+            add_dependencies (${bundle}_VST3 ${helpers})
+            add_dependencies (${bundle}_Standalone ${helpers})
+        endforeach()
+    endif()
+endfunction()

@@ -1,0 +1,288 @@
+// The debugger program that the studio starts: it runs the debug host under liblldb and speaks
+// a line protocol on its standard input and output. Lines it reads are debugger commands, and
+// it answers in the debugger's own words, which the studio parses: "Process N stopped" with the
+// thread and frame lines after it, "Process N resuming", and any command's output.
+//
+// Command line: vorla-debugger <debug host> <arguments for the debug host...>
+
+#include "FrameDump.h"
+#include "engine/debug/DebugState.h"
+#include "platform/SharedBlock.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+/** The debug host raises this once it is ready for its first call, so that breakpoints the
+    studio sent right after start-up are in place before any of the mini plugin's code runs. */
+constexpr int readySignal = SIGUSR2;
+
+class Driver
+{
+public:
+    Driver (const char* host, std::vector<const char*> hostArguments)
+        : arguments (std::move (hostArguments))
+    {
+        debugger = lldb::SBDebugger::Create (false);
+        debugger.SetAsync (true);
+        target = debugger.CreateTarget (host);
+        interpreter = debugger.GetCommandInterpreter();
+    }
+
+    ~Driver()
+    {
+        if (process.IsValid() && process.GetState() != lldb::eStateExited)
+            process.Kill();
+        lldb::SBDebugger::Destroy (debugger);
+    }
+
+    /** Runs until "quit" or until the studio closes our input. */
+    int run()
+    {
+        std::string pending;
+        while (!quitting)
+        {
+            pollfd input{ STDIN_FILENO, POLLIN, 0 };
+            if (::poll (&input, 1, 20) > 0)
+            {
+                char chunk[4096];
+                const ssize_t n = ::read (STDIN_FILENO, chunk, sizeof (chunk));
+                if (n <= 0)
+                    break; // the studio has gone: end the program we run, then ourselves
+                pending.append (chunk, static_cast<size_t> (n));
+                handleLines (pending);
+            }
+            handleEvents();
+        }
+        return 0;
+    }
+
+private:
+    void handleLines (std::string& pending)
+    {
+        for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
+        {
+            std::string line = pending.substr (0, end);
+            pending.erase (0, end + 1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            if (!line.empty())
+                command (line);
+        }
+    }
+
+    void command (const std::string& line)
+    {
+        if (line == "process launch")
+            launch();
+        else if (line == "frame dump")
+            frameDump();
+        else if (line == "quit")
+            quitting = true;
+        else
+            interpret (line);
+    }
+
+    void launch()
+    {
+        lldb::SBLaunchInfo info (arguments.data());
+        info.AddOpenFileAction (STDIN_FILENO, "/dev/null", true, false);
+        info.AddDuplicateFileAction (STDOUT_FILENO, STDOUT_FILENO);
+        info.AddDuplicateFileAction (STDERR_FILENO, STDERR_FILENO);
+        lldb::SBError error;
+        process = target.Launch (info, error);
+        if (error.Fail())
+        {
+            say ("error: " + std::string (error.GetCString() != nullptr ? error.GetCString() : "launch failed"));
+            return;
+        }
+        auto signals = process.GetUnixSignals();
+        signals.SetShouldStop (readySignal, true);
+        signals.SetShouldNotify (readySignal, false);
+        signals.SetShouldSuppress (readySignal, true);
+    }
+
+    void interpret (const std::string& line)
+    {
+        lldb::SBCommandReturnObject result;
+        interpreter.HandleCommand (line.c_str(), result);
+        if (result.GetOutputSize() > 0)
+            print (result.GetOutput());
+        if (result.GetErrorSize() > 0)
+            print (result.GetError());
+    }
+
+    /** Writes the selected frame's variables into the shared state and says they are ready. */
+    void frameDump()
+    {
+        Platform::SharedBlock block;
+        if (!block.open (Debug::stateName, sizeof (Debug::State)))
+        {
+            say ("error: no debug state to dump into");
+            return;
+        }
+        auto& state = *static_cast<Debug::State*> (block.data());
+        FrameDump dump (state.variables);
+        dump.write (process.GetSelectedThread().GetSelectedFrame());
+        state.setFlags (Debug::State::variablesReady);
+    }
+
+    void handleEvents()
+    {
+        lldb::SBEvent event;
+        while (debugger.GetListener().GetNextEvent (event))
+        {
+            if (!lldb::SBProcess::EventIsProcessEvent (event))
+                continue;
+            if (lldb::SBProcess::GetRestartedFromEvent (event))
+                continue;
+            switch (lldb::SBProcess::GetStateFromEvent (event))
+            {
+                case lldb::eStateStopped: stoppedEvent(); break;
+                case lldb::eStateRunning: say ("Process " + pid() + " resuming"); break;
+                case lldb::eStateExited:
+                    say ("Process " + pid() + " exited with status = " + std::to_string (process.GetExitStatus()));
+                    break;
+                case lldb::eStateCrashed: say ("Process " + pid() + " crashed"); break;
+                default: break;
+            }
+            drainProcessOutput();
+        }
+    }
+
+    void stoppedEvent()
+    {
+        auto thread = stoppingThread();
+        if (thread.GetStopReason() == lldb::eStopReasonSignal
+            && thread.GetStopReasonDataAtIndex (0) == static_cast<uint64_t> (readySignal))
+        {
+            // The debug host is ready: apply what the studio has sent so far, then go on quietly.
+            std::string pending;
+            char chunk[4096];
+            pollfd input{ STDIN_FILENO, POLLIN, 0 };
+            while (::poll (&input, 1, 0) > 0)
+            {
+                const ssize_t n = ::read (STDIN_FILENO, chunk, sizeof (chunk));
+                if (n <= 0)
+                    break;
+                pending.append (chunk, static_cast<size_t> (n));
+            }
+            handleLines (pending);
+            process.Continue();
+            return;
+        }
+
+        process.SetSelectedThread (thread);
+        say ("Process " + pid() + " stopped");
+        say ("* thread #" + std::to_string (thread.GetIndexID()) + ", stop reason = " + stopReason (thread));
+        say ("    frame #0: " + frameText (thread.GetFrameAtIndex (0)));
+    }
+
+    lldb::SBThread stoppingThread()
+    {
+        for (uint32_t i = 0; i < process.GetNumThreads(); ++i)
+        {
+            auto t = process.GetThreadAtIndex (i);
+            const auto reason = t.GetStopReason();
+            if (reason != lldb::eStopReasonNone && reason != lldb::eStopReasonInvalid)
+                return t;
+        }
+        return process.GetSelectedThread();
+    }
+
+    /** The studio tells a breakpoint from a crash by these words: a fault in the mini plugin is
+        an "Exception", whatever signal brought it. */
+    static std::string stopReason (lldb::SBThread thread)
+    {
+        char description[256] = {};
+        thread.GetStopDescription (description, sizeof (description));
+        switch (thread.GetStopReason())
+        {
+            case lldb::eStopReasonBreakpoint: return description[0] != 0 ? description : "breakpoint";
+            case lldb::eStopReasonSignal:
+            case lldb::eStopReasonException: return "Exception (" + std::string (description) + ")";
+            default: return description[0] != 0 ? description : "signal";
+        }
+    }
+
+    static std::string frameText (lldb::SBFrame frame)
+    {
+        std::string text = frame.GetModule().GetFileSpec().GetFilename() != nullptr
+                               ? std::string (frame.GetModule().GetFileSpec().GetFilename()) + "`"
+                               : std::string();
+        text += frame.GetDisplayFunctionName() != nullptr ? frame.GetDisplayFunctionName() : "??";
+        auto line = frame.GetLineEntry();
+        if (line.IsValid() && line.GetFileSpec().GetFilename() != nullptr)
+            text += " at " + std::string (line.GetFileSpec().GetFilename()) + ":" + std::to_string (line.GetLine())
+                    + ":" + std::to_string (line.GetColumn());
+        return text;
+    }
+
+    void drainProcessOutput()
+    {
+        char buffer[1024];
+        for (size_t n; (n = process.GetSTDOUT (buffer, sizeof (buffer))) > 0;)
+            std::fwrite (buffer, 1, n, stdout);
+        std::fflush (stdout);
+    }
+
+    std::string pid() { return std::to_string (process.GetProcessID()); }
+
+    static void print (const char* text)
+    {
+        std::fputs (text, stdout);
+        std::fflush (stdout);
+    }
+
+    static void say (const std::string& line) { print ((line + "\n").c_str()); }
+
+    lldb::SBDebugger debugger;
+    lldb::SBTarget target;
+    lldb::SBProcess process;
+    lldb::SBCommandInterpreter interpreter{ nullptr };
+    std::vector<const char*> arguments;
+    bool quitting = false;
+};
+
+/** liblldb finds its server and its scripting support through these. */
+void setUpEnvironment()
+{
+    ::setenv ("LLDB_DEBUGSERVER_PATH", VEMO_LLDB_SERVER, 0);
+    ::setenv ("PYTHONPATH", VEMO_LLDB_PYTHONPATH, 0);
+    ::setenv ("PYTHONHOME", "/usr", 0);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: %s <debug host> [arguments...]\n", argv[0]);
+        return 2;
+    }
+
+    // Should the studio's process die, we die with it and take the debugged program along.
+    ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+    std::signal (SIGTERM, [] (int) { std::exit (1); });
+    std::signal (SIGPIPE, SIG_IGN);
+
+    setUpEnvironment();
+    lldb::SBDebugger::Initialize();
+    int result = 0;
+    {
+        std::vector<const char*> hostArguments (argv + 2, argv + argc);
+        hostArguments.push_back (nullptr);
+        Driver driver (argv[1], hostArguments);
+        result = driver.run();
+    }
+    lldb::SBDebugger::Terminate();
+    return result;
+}

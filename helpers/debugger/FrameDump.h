@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/debug/DebugMemory.h"
+
+#include <lldb/API/LLDB.h>
+
+/** Writes the variables of a paused frame into the shared variables stream, as the studio's
+    variables view reads them: a scope record whenever the scope changes, then each variable as
+    its name, its type and either its value as text or a count and its members. */
+class FrameDump
+{
+public:
+    /** The view reads at most this many members of an aggregate; more would only cost time. */
+    static constexpr uint32_t maxMembers = 101;
+    static constexpr int maxDepth = 12;
+
+    /** A bound on the values read per dump, so that a frame full of large tables stays quick. */
+    static constexpr int maxValues = 20000;
+
+    explicit FrameDump (Debug::Variables& target)
+        : stream (target)
+    {
+    }
+
+    void write (lldb::SBFrame frame);
+
+private:
+    void writeValue (lldb::SBValue value, int depth);
+    void text (const char* s);
+
+    bool full() const;
+
+    Debug::Variables& stream;
+    int scope = -1;
+    int valuesLeft = maxValues;
+};
