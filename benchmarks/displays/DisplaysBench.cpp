@@ -82,25 +82,23 @@ std::vector<Figure> measure()
         figures.push_back (figure ("displays, ms of message thread per audio s: scope",
                                    messageMsPerSecond (scope, 1 | 2, 33.0, false), 0.1));
     }
+    // The spectral displays at their own default size and at the largest the menu offers; only the
+    // defaults have a target.
+    const auto spectral = [&] (auto& display, const char* name, int flags, int sizeLog2)
+    {
+        display.setSize (width, height);
+        if (sizeLog2 != 0)
+            display.setFFTSizeLog2 (sizeLog2);
+        const std::string size = sizeLog2 == 0 ? "default" : std::to_string (1 << sizeLog2);
+        figures.push_back (figure (std::string ("displays, ms of message thread per audio s: ") + name + " " + size,
+                                   messageMsPerSecond (display, flags, 50.0, true), sizeLog2 == 0 ? 0.1 : 0.0));
+    };
     for (int sizeLog2 : { 0, 15 })
     {
-        const std::string size = sizeLog2 == 0 ? "default" : "32768";
-        {
-            drow::Spectroscope spectrum (16);
-            spectrum.setSize (width, height);
-            if (sizeLog2 != 0)
-                spectrum.setFFTSizeLog2 (sizeLog2);
-            figures.push_back (figure ("displays, ms of message thread per audio s: spectrum " + size,
-                                       messageMsPerSecond (spectrum, 1 | 4, 50.0, true), sizeLog2 == 0 ? 0.1 : 0.0));
-        }
-        {
-            drow::Sonogram sonogram (16);
-            sonogram.setSize (width, height);
-            if (sizeLog2 != 0)
-                sonogram.setFFTSizeLog2 (sizeLog2);
-            figures.push_back (figure ("displays, ms of message thread per audio s: sonogram " + size,
-                                       messageMsPerSecond (sonogram, 1 | 8, 50.0, true), sizeLog2 == 0 ? 0.1 : 0.0));
-        }
+        drow::Spectroscope spectrum (16);
+        spectral (spectrum, "spectrum", 1 | 4, sizeLog2);
+        drow::Sonogram sonogram (16);
+        spectral (sonogram, "sonogram", 1 | 8, sizeLog2);
     }
     return figures;
 }
