@@ -62,6 +62,22 @@ inline int countDifferent (const juce::Image& a, const juce::Image& b)
     return count;
 }
 
+/** Where the loudest bin of a sine lies along a frequency axis of that length (range 0 linear,
+    1 logarithmic in bins, 2 log10 of frequency from 1 Hz, 3 log2 of frequency from 8 Hz to 10 kHz),
+    worked out from each axis' own definition. */
+inline double peakOffset (int range, double length, double N, double rate, double frequency)
+{
+    const double bin = std::round (frequency * N / rate);
+    const double f = bin * rate / N;
+    switch (range)
+    {
+        case 0: return bin * length / (N / 2 + 1);
+        case 1: return std::log10 (1.0 + 39.0 * bin / (N / 2)) / std::log10 (40.0) * length;
+        case 2: return std::log10 (f) / std::log10 (rate / 2) * length;
+        default: return std::log2 (f / 8.0) / std::log2 (1250.0) * length;
+    }
+}
+
 /** Samples that an unstable filter gives. */
 inline std::vector<float> unstable (int length)
 {

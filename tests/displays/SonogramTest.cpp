@@ -75,6 +75,29 @@ TEST_F (Sono, ASweepClimbsFromColumnToColumn)
     EXPECT_EQ (brightestRow (picture().getWidth() - 3 - 11 * 3), rows.front());
 }
 
+TEST_F (Sono, AOneKilohertzSineLiesAtItsPlaceAndLevelOnEveryAxis)
+{
+    // Tall, so that a bin's band near 1 kHz is about a pixel high on the logarithmic axes.
+    display.setSize (400, 800);
+    display.normalise = false;
+    const auto sine = Signals::sine (1000.0, rate, 4097);
+    for (int range = 0; range < 4; ++range)
+    {
+        SCOPED_TRACE (range);
+        display.applyMenuChoice (0x100 | range);
+        feed (sine);
+        display.process();
+        const int x = picture().getWidth() - 3;
+        const double expected = 800.0 - Signals::peakOffset (range, 800.0, 4096.0, rate, 1000.0);
+        EXPECT_NEAR (brightestRow (x), expected, 2.0);
+        // A full-scale sine reads half of full scale: -6 dB, so 0.9 on the -60 dB map.
+        if (range == 1) // there the band is more than a pixel high, so one row is wholly covered
+        {
+            EXPECT_NEAR (picture().getPixelAt (x, brightestRow (x)).getBrightness(), 0.9f, 0.06f);
+        }
+    }
+}
+
 TEST_F (Sono, TheScrollStepFollowsTheFFTSize)
 {
     EXPECT_FLOAT_EQ (display.scrollStep, 5.0f);

@@ -27,18 +27,9 @@ struct Analyser : testing::Test
     const juce::Image& picture() const { return display.getImage(); }
 };
 
-/** Where the peak of a sine must sit on each axis, worked out from the axis' own definition. */
 double expectedPeakX (int range, double width, double N, double frequency = 1000.0)
 {
-    const double bin = std::round (frequency * N / rate); // the loudest bin
-    const double f = bin * rate / N;
-    switch (range)
-    {
-        case Spectrum::linear: return bin * width / (N / 2 + 1);
-        case Spectrum::logarithmic: return std::log10 (1.0 + 39.0 * bin / (N / 2)) / std::log10 (40.0) * width;
-        case Spectrum::audio: return std::log10 (f) / std::log10 (rate / 2) * width;
-        default: return std::log2 (f / 8.0) / std::log2 (1250.0) * width;
-    }
+    return Signals::peakOffset (range, width, N, rate, frequency);
 }
 } // namespace
 
