@@ -117,3 +117,32 @@ TEST_F (Feed, TheTimerTickRewritesTheWordAndProcessesTheVisibleSpectralDisplay)
     EXPECT_EQ (spectrum.getNumSamplesReady(), 512); // one block transformed, the rest kept
     EXPECT_GT (Signals::countWhere (spectrum.getImage(), Signals::isWhite), 0);
 }
+
+namespace
+{
+/** Shows the base's sample block, which only a time-slice driver reads. */
+struct HeldSamples : drow::AudioOscilloscope
+{
+    float at (int i) const { return samples[i]; }
+};
+} // namespace
+
+TEST (DisplayBase, SeveralChannelsKeepTheValueOfLargestMagnitude)
+{
+    HeldSamples display;
+    float a[] = { 0.2f, 0.5f, 0.0f }, b[] = { -0.5f, -0.5f, 0.0f }, c[] = { 0.1f, -0.5f, 0.0f };
+    float* two[] = { a, b };
+    display.copySamples (two, 3, 2);
+    EXPECT_EQ (display.getNumSamplesHeld(), 3);
+    EXPECT_EQ (display.at (0), -0.5f);
+    EXPECT_EQ (display.at (1), -0.5f); // with two channels the second wins a tie
+
+    float* three[] = { a, b, c };
+    display.copySamples (three, 2, 3);
+    EXPECT_EQ (display.getNumSamplesHeld(), 2);
+    EXPECT_EQ (display.at (1), 0.5f); // with more, the earlier channel wins
+
+    display.copySamples (a, 1);
+    EXPECT_EQ (display.getNumSamplesHeld(), 1);
+    EXPECT_EQ (display.at (0), 0.2f);
+}
