@@ -147,3 +147,27 @@ TEST_F (Sono, UnstableSamplesDrawNothingAndTheDisplayRecovers)
     display.process();
     EXPECT_GE (brightestRow (picture().getWidth() - 3), 0);
 }
+
+TEST_F (Sono, TheWheelStretchesThePictureFromTheBottomAtTheNextColumn)
+{
+    display.setSize (400, 400);
+    feed (Signals::sine (2000.0, rate, 4097));
+    display.process();
+    const int x = picture().getWidth() - 3;
+    const int before = brightestRow (x);
+    ASSERT_GT (before, 0);
+
+    juce::MouseWheelDetails up{};
+    up.deltaY = 1.0f;
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &display, &display, juce::Time(), {}, juce::Time(), 1, false);
+    display.mouseWheelMove (event, up);
+    EXPECT_EQ (brightestRow (x), before); // the picture follows only at the next column
+
+    feed (Signals::sine (2000.0, rate, 4096));
+    display.process();
+    // The old column moved left by one step, and up: 1.1 times as far from the bottom.
+    EXPECT_NEAR (brightestRow (x - 5), 400.0 - (400.0 - before) * 1.1, 2.0);
+    // The new column is drawn on the stretched axis too.
+    EXPECT_NEAR (brightestRow (x), brightestRow (x - 5), 2.0);
+}
