@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GenericSynth.h"
-#include "Signal.h"
+#include "SampleLoop.h"
 
 namespace vorla
 {
@@ -35,12 +35,7 @@ namespace Mono
 
         void process (const float** inputs, float** outputs, int samples) final
         {
-            for (int i = 0; i < samples; ++i)
-            {
-                const float out = process (signal (0.5f * (inputs[0][i] + inputs[1][i])));
-                outputs[0][i] = out;
-                outputs[1][i] = out;
-            }
+            eachMonoSample (inputs, outputs, samples, [this] (signal input) { return process (input); });
         }
     };
 } // namespace Mono

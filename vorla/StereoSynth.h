@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GenericSynth.h"
-#include "Signal.h"
+#include "SampleLoop.h"
 
 namespace vorla
 {
@@ -37,13 +37,8 @@ namespace Stereo
 
         void process (const float** inputs, float** outputs, int samples) final
         {
-            for (int i = 0; i < samples; ++i)
-            {
-                signal left = inputs[0][i], right = inputs[1][i];
-                process (left, right);
-                outputs[0][i] = left;
-                outputs[1][i] = right;
-            }
+            eachStereoSample (inputs, outputs, samples,
+                              [this] (signal& left, signal& right) { process (left, right); });
         }
     };
 } // namespace Stereo

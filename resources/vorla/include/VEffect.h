@@ -8,38 +8,13 @@
 
 #ifdef PLUGIN_NAME
 
-namespace vorla
-{
-namespace Export
-{
-    template <typename Object>
-    MiniPlugin::Effect* createEffect (float rate)
-    {
-        static_assert (__is_base_of(MiniPlugin::Effect, Object), "an effect mini plugin derives from Effect");
-        MiniPlugin::Effect::prepare (rate);
-        auto* effect = new Object;
-        effect->setSampleRate (rate);
-        return effect;
-    }
-
-    constexpr int version() noexcept
-    {
-    #ifdef _DEBUG
-        return Version{ 1, 0, 0, 1 }.word();
-    #else
-        return Version{ 1, 0, 0, 0 }.word();
-    #endif
-    }
-} // namespace Export
-} // namespace vorla
+    #include "vorla/Exports.h"
 
 extern "C"
 {
-    int getVersion() { return vorla::Export::version(); }
-
     MiniPlugin::Effect* effectCreate (float sampleRate)
     {
-        return vorla::Export::createEffect<PLUGIN_NAME> (sampleRate);
+        return vorla::Export::create<MiniPlugin::Effect, PLUGIN_NAME> (sampleRate);
     }
 
     void effectDestroy (MiniPlugin::Effect* effect) { delete effect; }
@@ -59,12 +34,6 @@ extern "C"
     int effectOnPreset (MiniPlugin::Effect* effect, int index)
     {
         effect->onPreset (index);
-        return 0;
-    }
-
-    int getDebugData (MiniPlugin::Effect* effect, const float** audio, int* count, void** graph, void** console)
-    {
-        effect->getDebugData (audio, count, graph, console);
         return 0;
     }
 }

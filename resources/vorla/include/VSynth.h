@@ -9,39 +9,14 @@
 
 #ifdef PLUGIN_NAME
 
-namespace vorla
-{
-namespace Export
-{
-    /** A Vorla synth's notes are its nested Note class; a C++ synth makes its own. */
-    template <typename Object>
-    MiniPlugin::Synth* createSynth (float rate)
-    {
-        static_assert (__is_base_of(MiniPlugin::Synth, Object), "a synth mini plugin derives from Synth");
-        MiniPlugin::Effect::prepare (rate);
-        auto* synth = new Object;
-        if constexpr (__is_base_of(Generic::Synth, Object))
-            synth->template createNotes<typename Object::Note>();
-        synth->setSampleRate (rate);
-        return synth;
-    }
-
-    constexpr int version() noexcept
-    {
-    #ifdef _DEBUG
-        return Version{ 1, 0, 0, 1 }.word();
-    #else
-        return Version{ 1, 0, 0, 0 }.word();
-    #endif
-    }
-} // namespace Export
-} // namespace vorla
+    #include "vorla/Exports.h"
 
 extern "C"
 {
-    int getVersion() { return vorla::Export::version(); }
-
-    MiniPlugin::Synth* synthCreate (float sampleRate) { return vorla::Export::createSynth<PLUGIN_NAME> (sampleRate); }
+    MiniPlugin::Synth* synthCreate (float sampleRate)
+    {
+        return vorla::Export::create<MiniPlugin::Synth, PLUGIN_NAME> (sampleRate);
+    }
 
     void synthDestroy (MiniPlugin::Synth* synth) { delete synth; }
 
@@ -90,12 +65,6 @@ extern "C"
     int noteProcess (MiniPlugin::Note* note, float** channels, int samples, bool* active)
     {
         *active = note->process (channels, samples);
-        return 0;
-    }
-
-    int getDebugData (MiniPlugin::Synth* synth, const float** audio, int* count, void** graph, void** console)
-    {
-        synth->getDebugData (audio, count, graph, console);
         return 0;
     }
 }
