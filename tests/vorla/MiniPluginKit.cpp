@@ -93,7 +93,11 @@ bool MiniPluginKit::run (const juce::File& folder, const juce::StringArray& argu
 {
     // Paths are relative to the project's folder, as in the studio's build.
     const auto previous = juce::File::getCurrentWorkingDirectory();
-    folder.setAsCurrentWorkingDirectory();
+    if (!folder.setAsCurrentWorkingDirectory())
+    {
+        output << "no folder " << folder.getFullPathName() << "\n";
+        return false;
+    }
     juce::StringArray commandLine ("clang++");
     commandLine.addArray (Platform::toolchainArguments (arguments));
     juce::ChildProcess process;

@@ -324,3 +324,49 @@ TEST_F (MiniPluginKitTest, DefaultMiniPluginsOfTheBuildLoadAndSound)
     ASSERT_TRUE (effect.loaded());
     EXPECT_GT (peak (effect.play (0.3, sine (330.0, 44100.0))), 0.05f);
 }
+
+// "New Project" copies a bundle's templates with the template's name replaced by the new one; the
+// copies must build and sound like the templates do.
+TEST_F (MiniPluginKitTest, TemplatesOfTheBundlesBuildUnderANewName)
+{
+    struct Case
+    {
+        const char* bundle;
+        const char* base;
+        bool synth;
+        bool vorla;
+        juce::StringArray suffixes;
+    };
+    const Case cases[] = {
+        { "Orvane", "MySynth", true, true, { ".k" } },
+        { "Orvane", "MySynth", true, false, { "Note.cpp", "Note.h", ".cpp", ".h" } },
+        { "Tuvane", "MyEffect", false, true, { ".k" } },
+        { "Tuvane", "MyEffect", false, false, { ".cpp", ".h" } },
+    };
+    int n = 0;
+    for (auto& c : cases)
+    {
+        const juce::String name = "Fresh" + juce::String (++n);
+        SCOPED_TRACE (name + " from " + c.base);
+        const auto resources = juce::File (VEMO_PLUGINS_DIR)
+                                   .getChildFile (c.bundle)
+                                   .withFileExtension ("vst3")
+                                   .getChildFile ("Contents/Resources");
+        kit->src().getChildFile ("new").createDirectory();
+        for (auto& suffix : c.suffixes)
+        {
+            const auto text = resources.getChildFile (c.base + suffix).loadFileAsString();
+            ASSERT_TRUE (text.isNotEmpty()) << c.base << suffix;
+            kit->src().getChildFile ("new/" + name + suffix).replaceWithText (text.replace (c.base, name));
+        }
+
+        juce::String output;
+        ASSERT_TRUE (kit->build ({ "new/" + name, c.synth, c.vorla }, false, name, output)) << output;
+        EXPECT_FALSE (output.contains ("warning:")) << output;
+        Render render (c.synth ? IPlugin::Synth : IPlugin::Effect, name, 44100.0);
+        ASSERT_TRUE (render.loaded());
+        const auto out = c.synth ? render.play (0.3, {}, noteOn (60)) : render.play (0.3, sine (330.0, 44100.0));
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_GT (peak (out), 0.01f);
+    }
+}
