@@ -135,9 +135,15 @@ void Effect::prepare (float rate) noexcept
 
 void Effect::control (int index, float value)
 {
+    // The host passes on what it was given; a value outside the control's range must not reach
+    // the table, which the window and the presets read back.
     const int count = state.parameters.count;
     if (index >= 0 && index < count && index < maxControls)
-        state.parameters.controls[index].value = value;
+    {
+        Control& c = state.parameters.controls[index];
+        value = value < c.min ? c.min : (value > c.max ? c.max : value);
+        c.value = value;
+    }
     onControl (index, value);
 }
 

@@ -370,3 +370,25 @@ TEST_F (MiniPluginKitTest, TemplatesOfTheBundlesBuildUnderANewName)
         EXPECT_GT (peak (out), 0.01f);
     }
 }
+
+// A control call with a value outside the control's range leaves the table, and what the mini
+// plugin hears, inside it.
+TEST_F (MiniPluginKitTest, ControlCallsStayInsideTheControlsRange)
+{
+    const MiniPluginKit::Project tremolo{ "examples/Tremolo", false, true };
+    juce::String output;
+    ASSERT_TRUE (kit->build (tremolo, false, "Ranged", output)) << output;
+    Render render (IPlugin::Effect, "Ranged", 44100.0);
+    ASSERT_TRUE (render.loaded());
+    auto* effect = render.processor.getEffect();
+    const auto& rate = effect->getParameters()->controls[0];
+    ASSERT_STREQ (rate.name, "Rate");
+
+    for (float asked : { 1000.0f, -5.0f, 3.0f })
+    {
+        effect->onControl (0, asked);
+        EXPECT_EQ (effect->getLibrary().getError(), Library::none);
+        EXPECT_EQ (rate.value, juce::jlimit (rate.min, rate.max, asked)) << asked;
+        EXPECT_TRUE (allFinite (render.play (0.05, sine (220.0, 44100.0))));
+    }
+}
