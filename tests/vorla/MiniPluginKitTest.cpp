@@ -72,6 +72,14 @@ std::function<float (int)> sine (double hz, double rate, int samples = INT_MAX)
     return [=] (int i) { return i < samples ? 0.5f * (float) std::sin (2.0 * M_PI * hz * i / rate) : 0.0f; };
 }
 
+/** What the host looks up in a library of each kind. */
+const std::vector<const char*> synthFunctions{ "getVersion",          "synthCreate",    "synthDestroy",
+                                               "synthProcess",        "synthOnControl", "synthOnPreset",
+                                               "noteOnStart",         "noteOnStop",     "noteOnPitchWheel",
+                                               "noteOnControlChange", "noteProcess",    "getDebugData" };
+const std::vector<const char*> effectFunctions{ "getVersion",      "effectCreate",   "effectDestroy", "effectProcess",
+                                                "effectOnControl", "effectOnPreset", "getDebugData" };
+
 /** Effects whose sound goes on after their input stops. */
 const std::set<juce::String> effectsWithTail{ "MyEffect", "examples/Hall" };
 
@@ -133,6 +141,8 @@ TEST_F (MiniPluginKitTest, EveryProjectBuildsCleanlyAndSounds)
             void* handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
             ASSERT_NE (handle, nullptr) << dlerror();
             EXPECT_NE (dlsym (handle, vorla::Console::lockSymbol), nullptr);
+            for (auto* function : p.synth ? synthFunctions : effectFunctions)
+                EXPECT_NE (dlsym (handle, function), nullptr) << function;
             dlclose (handle);
 
             // 48 kHz, not the library's 44.1 kHz default: the pitch shows that the host's rate arrived.
@@ -391,4 +401,16 @@ TEST_F (MiniPluginKitTest, ControlCallsStayInsideTheControlsRange)
         EXPECT_EQ (rate.value, juce::jlimit (rate.min, rate.max, asked)) << asked;
         EXPECT_TRUE (allFinite (render.play (0.05, sine (220.0, 44100.0))));
     }
+}
+
+// The window's pitch wheel reaches every note of a Vorla synth: a full push bends it two semitones.
+TEST_F (MiniPluginKitTest, PitchWheelBendsTheNotesOfAVorlaSynth)
+{
+    Render render (IPlugin::Synth, "MySynth", 44100.0);
+    ASSERT_TRUE (render.loaded());
+    render.play (0.1, {}, noteOn (69));
+    render.processor.onPitchWheel (16383);
+    const auto bent = render.play (0.4);
+    const double expected = 440.0 * std::pow (2.0, (2.0 * 8191.0 / 8192.0) / 12.0);
+    EXPECT_NEAR (pitchOf (bent, 4096, 8192, render.rate), expected, expected * 0.01);
 }
