@@ -133,6 +133,10 @@ private:
         info.AddOpenFileAction (STDIN_FILENO, "/dev/null", true, false);
         info.AddDuplicateFileAction (STDOUT_FILENO, STDOUT_FILENO);
         info.AddDuplicateFileAction (STDERR_FILENO, STDERR_FILENO);
+        // The debug host watches for us, so that it never outlives a debugger that was killed.
+        const std::string watch = "VORLA_DEBUGGER_PID=" + std::to_string (::getpid());
+        const char* environment[] = { watch.c_str(), nullptr };
+        info.SetEnvironmentEntries (environment, true);
         lldb::SBError error;
         process = target.Launch (info, error);
         if (error.Fail())

@@ -3,9 +3,12 @@
 #include "tests/studio/ProjectFixture.h"
 #include "tests/studio/TestHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -34,6 +37,22 @@ juce::StringArray leftoverSharedNames()
         if (f.getFileName().contains ("VorlaDebug"))
             names.add (f.getFileName());
     return names;
+}
+
+/** Processes whose command line mentions the text, such as a debug host of a library there. */
+juce::Array<int> processesMentioning (const juce::String& text)
+{
+    juce::Array<int> found;
+    for (const auto& task : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        // The kernel reports these files as empty, so they are read as streams.
+        std::ifstream in (task.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        std::string line ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        std::replace (line.begin(), line.end(), '\0', ' ');
+        if (!line.empty() && line.find (text.toStdString()) != std::string::npos)
+            found.add (task.getFileName().getIntValue());
+    }
+    return found;
 }
 
 /** Child processes of this test program that still exist (zombies included). */
@@ -260,7 +279,35 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
     EXPECT_EQ (childProcessCount(), 0);
 }
 
-TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailed)
+TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
+{
+    {
+        Code::Template<5> project (IPlugin::Effect, nullptr);
+        openGain (project, false);
+        TestHost host (plugins.getFile());
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        auto* state = debugger.getState();
+        ASSERT_TRUE (pollUntil (debugger, [&]
+                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
+            << console;
+        const auto library = plugins.getFile().getChildFile ("Gain.dylib").getFullPathName();
+        const auto running = processesMentioning (library);
+        ASSERT_EQ (running.size(), 2) << "the debugger program and the debug host";
+
+        for (int pid : running)
+            if (processesMentioning ("vorla-debugger").contains (pid))
+                ::kill (pid, SIGKILL);
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+        EXPECT_TRUE (debugger.hasFailed());
+        EXPECT_TRUE (debugger.getStatus().endsWith (" failed.")) << debugger.getStatus();
+        EXPECT_TRUE (eventually ([&] { return processesMentioning (library).isEmpty(); }));
+    }
+    EXPECT_TRUE (leftoverSharedNames().isEmpty());
+    EXPECT_EQ (childProcessCount(), 0);
+}
+
+TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
 {
     {
         Code::Template<5> project (IPlugin::Effect, nullptr);
