@@ -182,6 +182,59 @@ TEST (AutoComplete, ABrokenSourceSaysWhyThereAreNoSuggestions)
     EXPECT_EQ (empty.rows(), juce::StringArray ("# No suggestions."));
 }
 
+/** Sends real key presses to the focused window of the display, as a person typing would. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess tool;
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    return tool.start (command) && tool.waitForProcessToFinish (20000) && tool.getExitCode() == 0;
+}
+
+TEST (AutoComplete, RealKeysInARealWindow)
+{
+    Session s (withoutMemberAccess(), "osc");
+    // Without a title bar of its own, as the plug-in's window inside its host: the window manager
+    // moving a title-bar window closes the menus it has open.
+    s.editor.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    s.editor.setVisible (true);
+    s.editor.toFront (true);
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            s.editor.grabKeyboardFocus();
+            return s.editor.hasKeyboardFocus (true) && s.editor.getPeer()->isFocused();
+        }));
+
+    ASSERT_TRUE (xdotool ({ "type", "." }));
+    ASSERT_TRUE (waitUntil ([&] { return s.window() != nullptr && s.rowId ("gain") != 0; })) << s.line();
+
+    ASSERT_TRUE (xdotool ({ "type", "ga" }));
+    ASSERT_TRUE (waitUntil ([&] { return s.completion->getPrefix() == "ga"; })) << s.line();
+    EXPECT_EQ (s.line(), "osc.ga");
+    EXPECT_EQ (s.rows().size(), 1);
+
+    ASSERT_TRUE (xdotool ({ "key", "BackSpace", "BackSpace" }));
+    ASSERT_TRUE (waitUntil ([&] { return s.line() == "osc."; })) << s.line();
+    EXPECT_NE (s.rowId ("setFreq"), 0) << "an empty prefix offers every member again";
+
+    ASSERT_TRUE (xdotool ({ "type", "se" }));
+    ASSERT_TRUE (waitUntil ([&] { return s.completion->getPrefix() == "se"; }));
+    ASSERT_TRUE (xdotool ({ "key", "Down", "Return" }));
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            return s.line() == "osc.setFreq(" && s.completion->getContext() == CompletionContext::ArgumentList
+                   && s.window() != nullptr;
+        }))
+        << s.line();
+    snapshot (*s.window(), "completion-real-keys");
+
+    ASSERT_TRUE (xdotool ({ "key", "Escape" }));
+    EXPECT_TRUE (waitUntil ([&] { return s.window() == nullptr; })) << "Escape closes the popup";
+    s.editor.removeFromDesktop();
+}
+
 Completion record (Completion::Kind kind, const juce::String& name, const juce::String& resultType = {},
                    const juce::String& arguments = {})
 {
