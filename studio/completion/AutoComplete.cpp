@@ -203,7 +203,10 @@ AutoComplete::AutoComplete (juce::CodeEditorComponent& e, PlaceOfSource place)
 AutoComplete::~AutoComplete()
 {
     showing.reset();
-    closeWindow();
+
+    if (window != nullptr)
+        closeWindow();
+
     setLookAndFeel (nullptr);
 }
 
