@@ -1,63 +1,21 @@
 #include "window/transport/Transport.h"
+#include "tests/examples/FakeTransportTarget.h"
 #include "window/transport/ExampleItems.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** The processor and studio as the transport row sees them, with the real player and recorder. */
-struct FakeTarget : TransportTarget, ExamplePlayer::Host
-{
-    explicit FakeTarget (bool isSynthBuild)
-        : synth (isSynthBuild)
-    {
-        player.prepareToPlay (512, 48000.0);
-    }
-
-    bool isSynth() const override { return synth; }
-    ExamplePlayer& getPlayer() override { return player; }
-    Recorder& getRecorder() override { return recorder; }
-    std::atomic<bool>& getBypass() override { return bypass; }
-    double getSampleRate() const override { return rate; }
-    void showStatus (const juce::String& text, int) override { status = text; }
-    void plotImpulseResponse (const juce::File& file) override { plotted = file; }
-    void checkFocus() override {}
-
-    double getHostSampleRate() const override { return rate; }
-    void setControl (int, float) override {}
-    juce::File getResourcesFolder (const char* bundle) const override
-    {
-        return juce::File (juce::String (bundle) == ExamplePlayer::synthBundle ? VEMO_SYNTH_RESOURCES
-                                                                               : VEMO_EFFECT_RESOURCES);
-    }
-
-    const bool synth;
-    double rate = 48000.0;
-    ExamplePlayer player{ *this, synth };
-    Recorder recorder;
-    std::atomic<bool> bypass{ false };
-    juce::String status;
-    juce::File plotted;
-};
-
 /** A press as the mouse makes it: the button goes down, then up again. */
 void press (juce::Button& b)
 {
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
     b.setState (juce::Button::buttonDown);
+    juce::ModifierKeys::currentModifiers = {};
+    b.setState (juce::Button::buttonNormal);
+    b.setState (juce::Button::buttonDown); // the flash of a click that was too quick to be painted
     b.setState (juce::Button::buttonNormal);
 }
-
-struct Row
-{
-    explicit Row (bool synth)
-        : target (synth)
-    {
-    }
-    ~Row() { target.recorder.stopRecording(); }
-
-    FakeTarget target;
-    Transport transport{ target };
-};
 
 //==============================================================================
 TEST (Transport, TheExampleBoxListsEachBuildsMaterialByItsFileName)
@@ -80,7 +38,7 @@ TEST (Transport, TheExampleBoxListsEachBuildsMaterialByItsFileName)
 
 TEST (Transport, EffectPlayRestartsTheExampleAndPlotMeasures)
 {
-    Row row (false);
+    TransportRow row (false);
     auto& t = row.transport;
     auto& transport = row.target.player.transportSource;
 
@@ -123,7 +81,7 @@ TEST (Transport, EffectPlayRestartsTheExampleAndPlotMeasures)
 
 TEST (Transport, RecordIsLitExactlyWhileARecordingRuns)
 {
-    Row row (false);
+    TransportRow row (false);
     auto& t = row.transport;
 
     // Before the host has given a sample rate nothing can start: Record stays off and says so.
@@ -149,22 +107,66 @@ TEST (Transport, RecordIsLitExactlyWhileARecordingRuns)
     EXPECT_TRUE (file.getFileName().startsWith ("RecordedOutput"));
     EXPECT_EQ (row.target.status, juce::String());
 
-    // A press released elsewhere than on the button leaves the same state as one on it.
+    // A press released elsewhere than on the button leaves the same state as one on it: off, with the
+    // save dialog open.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
     t.recordButton.setState (juce::Button::buttonDown);
+    juce::ModifierKeys::currentModifiers = {};
     EXPECT_FALSE (t.recordButton.getToggleState());
     EXPECT_FALSE (row.target.recorder.isRecording());
     t.recordButton.setState (juce::Button::buttonNormal);
     EXPECT_FALSE (t.recordButton.getToggleState());
+    ASSERT_TRUE (row.target.answer != nullptr) << "the save dialog opened";
 
-    // Cancelling the save dialog deletes the recording.
+    // Cancelling the save dialog deletes the recording, and Record stays off.
     ASSERT_TRUE (file.existsAsFile());
-    Transport::finishSaving (file, juce::File());
+    std::exchange (row.target.answer, nullptr) (juce::File());
     EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (t.recordButton.getToggleState());
+}
+
+TEST (Transport, SavingARecordingShowsTheCopyOrWarnsAndKeepsTheRecording)
+{
+    TransportRow row (false);
+    auto& t = row.transport;
+    const auto folder = juce::File::createTempFile ("saved");
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto recordAndStop = [&]
+    {
+        press (t.recordButton);
+        const auto file = t.getRecordingFile();
+        EXPECT_TRUE (row.target.recorder.isRecording());
+        press (t.stopButton);
+        EXPECT_FALSE (t.recordButton.getToggleState());
+        EXPECT_TRUE (row.target.answer != nullptr);
+        return file;
+    };
+
+    const auto first = recordAndStop();
+    const auto destination = folder.getChildFile ("take.wav");
+    std::exchange (row.target.answer, nullptr) (destination);
+    EXPECT_FALSE (first.exists()) << "the recording moved";
+    EXPECT_TRUE (destination.existsAsFile());
+    EXPECT_EQ (row.target.revealed, destination);
+    EXPECT_TRUE (row.target.warning.isEmpty());
+
+    const auto second = recordAndStop();
+    const auto nowhere = folder.getChildFile ("no/such/take.wav");
+    std::exchange (row.target.answer, nullptr) (nowhere);
+    EXPECT_TRUE (second.existsAsFile()) << "a failed save keeps the recording";
+    EXPECT_EQ (row.target.revealed, second);
+    EXPECT_EQ (row.target.warning,
+               "Save Recording...|Could not save to location\n(" + nowhere.getFullPathName() + ").");
+    EXPECT_FALSE (t.recordButton.getToggleState());
+
+    second.deleteFile();
+    folder.deleteRecursively();
 }
 
 TEST (Transport, BypassFollowsItsButtonAndTheTimerMirrorsIt)
 {
-    Row row (false);
+    TransportRow row (false);
     auto& t = row.transport;
     EXPECT_EQ (t.thirdButton.getButtonText(), "Bypass");
     press (t.thirdButton);
@@ -180,7 +182,7 @@ TEST (Transport, BypassFollowsItsButtonAndTheTimerMirrorsIt)
 
 TEST (Transport, SynthPlayCycleAndTheBarSlider)
 {
-    Row row (true);
+    TransportRow row (true);
     auto& t = row.transport;
     auto& player = row.target.player;
     EXPECT_EQ (t.thirdButton.getButtonText(), "Cycle");

@@ -62,8 +62,11 @@ void Transport::buttonStateChanged (juce::Button* b)
     for (size_t i = 0; i < std::size (buttons); ++i)
         if (buttons[i] == b)
         {
+            // A click too quick to be painted makes the button flash its down state after the mouse
+            // is released; only a down state with the mouse button held is a press.
             const auto state = b->getState();
-            const bool wentDown = state == juce::Button::buttonDown && lastState[i] != juce::Button::buttonDown;
+            const bool wentDown = state == juce::Button::buttonDown && lastState[i] != juce::Button::buttonDown
+                                  && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
             lastState[i] = state;
             if (wentDown)
                 pressed (b);
@@ -170,16 +173,8 @@ void Transport::stopRecording()
     const auto recording = recordingFile;
     recordingFile = juce::File();
     if (recording != juce::File())
-        offerToSave (recording);
-}
-
-void Transport::offerToSave (const juce::File& recording)
-{
-    chooser = std::make_unique<juce::FileChooser> ("Save Recording...", juce::File(), "*.wav");
-    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::warnAboutOverwriting;
-    chooser->launchAsync (flags,
-                          [recording] (const juce::FileChooser& fc) { finishSaving (recording, fc.getResult()); });
+        target.chooseSaveDestination ([this, recording] (const juce::File& destination)
+                                      { finishSaving (recording, destination); });
 }
 
 void Transport::finishSaving (const juce::File& recording, const juce::File& destination)
@@ -191,12 +186,11 @@ void Transport::finishSaving (const juce::File& recording, const juce::File& des
     }
     if (RecordingFiles::save (recording, destination))
     {
-        destination.revealToUser();
+        target.reveal (destination);
         return;
     }
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Recording...",
-                                            "Could not save to location\n(" + destination.getFullPathName() + ").");
-    recording.revealToUser();
+    target.showWarning ("Save Recording...", "Could not save to location\n(" + destination.getFullPathName() + ").");
+    target.reveal (recording);
 }
 
 void Transport::plotImpulseResponse()

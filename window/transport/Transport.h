@@ -39,7 +39,7 @@ public:
     /** What the save dialog's answer does with a stopped recording: an empty destination (cancelled)
         deletes it; otherwise it is copied there and shown in the file browser, or, when that fails,
         a warning names the destination and the recording itself is shown, kept where it was. */
-    static void finishSaving (const juce::File& recording, const juce::File& destination);
+    void finishSaving (const juce::File& recording, const juce::File& destination);
 
     /** The file that the last measurement plotted (it stays in the temporary folder). */
     const juce::File& getLastMeasurement() const noexcept { return lastMeasurement; }
@@ -66,12 +66,10 @@ private:
     void stopRecording();
     void plotImpulseResponse();
     void chooseExample();
-    void offerToSave (const juce::File& recording);
 
     TransportTarget& target;
     const bool synth;
     juce::File recordingFile, lastMeasurement;
-    std::unique_ptr<juce::FileChooser> chooser;
     juce::Button::ButtonState lastState[4]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Transport)

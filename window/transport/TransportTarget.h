@@ -4,6 +4,7 @@
 #include "engine/recorder/Recorder.h"
 
 #include <atomic>
+#include <functional>
 
 /** What the transport row works on: the processor's example player, its recorder and its bypass
     flag, and the studio's status bar and impulse plot. The window implements it on top of its
@@ -28,6 +29,17 @@ public:
 
     /** Shows a finished impulse-response recording on the studio's "Impulse" tab. */
     virtual void plotImpulseResponse (const juce::File& recording) = 0;
+
+    /** Asks the user where to save a recording (the native save dialog titled "Save Recording...",
+        "*.wav", warning before overwriting; SaveRecordingDialog is that dialog). The answer, an empty
+        file when cancelled, comes later, and never after the window and its transport row are gone. */
+    virtual void chooseSaveDestination (std::function<void (const juce::File&)> answer) = 0;
+
+    /** A warning box with the default button. */
+    virtual void showWarning (const juce::String& title, const juce::String& text) = 0;
+
+    /** Shows a file in the system's file browser. */
+    virtual void reveal (const juce::File&) = 0;
 
     /** Gives the keyboard focus back to the on-screen keyboard where that is right. */
     virtual void checkFocus() = 0;

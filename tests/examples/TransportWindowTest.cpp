@@ -1,0 +1,186 @@
+#include "tests/examples/FakeTransportTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+/** Runs the message loop until the condition holds; false when it still fails after the time limit. */
+bool waitUntil (const std::function<bool()>& condition, int limitMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+/** Runs one of the X server's command-line tools to its end. */
+void runTool (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (command)) << command[0] << " is needed for the tests that use a real window";
+    ASSERT_TRUE (process.waitForProcessToFinish (10000));
+    ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
+}
+
+/** The X server's own input: moves the pointer and presses a mouse button or a key, as a user would. */
+void xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command{ "xdotool" };
+    command.addArray (arguments);
+    runTool (command);
+}
+
+/** Moves the pointer onto the component, waits until the component knows it is there (so its
+    window is mapped where the test thinks), and clicks. */
+bool click (juce::Component& c, float across = 0.5f)
+{
+    const auto b = c.getScreenBounds();
+    const int x = b.getX() + (int) ((float) b.getWidth() * across), y = b.getCentreY();
+    xdotool ({ "mousemove", "--sync", juce::String (x), juce::String (y) });
+    if (!waitUntil ([&] { return c.isMouseOver(); }))
+        return false;
+    xdotool ({ "click", "1" });
+    return true;
+}
+
+/** The transport row in a window of its own on the screen, laid out as the plug-in window lays it out. */
+struct RowWindow : juce::Component
+{
+    explicit RowWindow (bool synth)
+        : row (synth)
+    {
+        row.transport.addTo (*this);
+        setSize (400, 80);
+        // Not managed by the window manager, so the window stays exactly where it is put.
+        addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        setTopLeftPosition (100, 100);
+        setVisible (true);
+    }
+
+    void resized() override
+    {
+        auto& t = row.transport;
+        t.barSlider.setBounds (10, 5, 380, 24);
+        t.exampleBox.setBounds (10, 40, 130, 24);
+        t.playButton.setBounds (150, 40, 55, 24);
+        t.stopButton.setBounds (210, 40, 55, 24);
+        t.thirdButton.setBounds (270, 40, 55, 24);
+        t.recordButton.setBounds (330, 40, 60, 24);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+
+    /** Keeps a picture of the window where the person running the tests asked for one. */
+    void snapshot (const juce::String& name)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("VEMO_SCREENSHOTS", {});
+        if (folder.isEmpty())
+            return;
+        juce::PNGImageFormat png;
+        juce::FileOutputStream out (juce::File (folder).getChildFile (name + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        png.writeImageToStream (createComponentSnapshot (getLocalBounds()), out);
+    }
+
+    TransportRow row;
+};
+
+class TransportWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+            << "run under a display (scripts/with-display)";
+    }
+};
+
+/** The framework names its windows' protocols only when the X server already knows the word, and a
+    fresh server with this window manager does not: the first window of the program, whichever test
+    opens it, would be refused. Teaching the server the word (and clearing the property again) before
+    any test runs is all it takes. */
+struct XServerWords : testing::Environment
+{
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return;
+        // The window manager starts beside the program; the dialogs need it to get the keyboard.
+        ASSERT_TRUE (waitUntil (
+            []
+            {
+                juce::ChildProcess check;
+                return check.start ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })
+                       && check.readAllProcessOutput().contains ("window id");
+            }))
+            << "no window manager";
+        runTool ({ "xprop", "-root", "-f", "WM_PROTOCOLS", "32a", "-set", "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
+        runTool ({ "xprop", "-root", "-remove", "WM_PROTOCOLS" });
+    }
+};
+
+[[maybe_unused]] auto* const xServerWords = testing::AddGlobalTestEnvironment (new XServerWords);
+
+//==============================================================================
+TEST_F (TransportWindow, EffectButtonsActOnRealMousePresses)
+{
+    RowWindow window (false);
+    auto& t = window.row.transport;
+    auto& target = window.row.target;
+    ASSERT_TRUE (waitUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+
+    t.exampleBox.setSelectedId (4, juce::sendNotificationSync); // drumpattern.wav
+    ASSERT_TRUE (click (t.playButton));
+    ASSERT_TRUE (waitUntil ([&] { return target.player.transportSource.isPlaying(); }));
+    EXPECT_TRUE (waitUntil ([&] { return t.playButton.getToggleState(); }));
+
+    ASSERT_TRUE (click (t.thirdButton));
+    ASSERT_TRUE (waitUntil ([&] { return target.bypass.load(); }));
+    EXPECT_TRUE (t.thirdButton.getToggleState());
+
+    window.snapshot ("effect-playing");
+
+    ASSERT_TRUE (click (t.stopButton));
+    ASSERT_TRUE (waitUntil ([&] { return !target.player.transportSource.isPlaying(); }));
+    EXPECT_TRUE (t.thirdButton.getToggleState()) << "Stop leaves Bypass as it was";
+}
+
+TEST_F (TransportWindow, SynthCycleAndBarSliderFollowTheMouse)
+{
+    RowWindow window (true);
+    auto& t = window.row.transport;
+    auto& player = window.row.target.player;
+    ASSERT_TRUE (waitUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+    t.exampleBox.setSelectedId (1, juce::sendNotificationSync);
+
+    ASSERT_TRUE (click (t.playButton));
+    ASSERT_TRUE (waitUntil ([&] { return player.playing.load(); }));
+    EXPECT_TRUE (t.playButton.getToggleState());
+
+    // A click on the slider's far half moves the piece to a late bar.
+    ASSERT_TRUE (click (t.barSlider, 0.75f));
+    ASSERT_TRUE (waitUntil ([&] { return t.barSlider.getValue() > 20.0; }));
+    EXPECT_TRUE (player.resume.load()) << "it plays on from there";
+    const auto& piece = PIECE[0];
+    EXPECT_DOUBLE_EQ (player.midiTime.load(), (double) (float) piece.barStart ((int) t.barSlider.getValue()));
+
+    ASSERT_TRUE (click (t.thirdButton));
+    ASSERT_TRUE (waitUntil ([&] { return player.looping.load(); }));
+    EXPECT_TRUE (t.thirdButton.getToggleState());
+    EXPECT_EQ (t.barSlider.getSliderStyle(), juce::Slider::ThreeValueHorizontal);
+    t.tick();
+    EXPECT_TRUE (t.thirdButton.getToggleState()) << "the timer keeps Cycle lit";
+    window.snapshot ("synth-cycle");
+
+    ASSERT_TRUE (click (t.stopButton));
+    ASSERT_TRUE (waitUntil ([&] { return !player.playing.load(); }));
+    EXPECT_FALSE (t.playButton.getToggleState());
+}
+} // namespace
