@@ -1,4 +1,5 @@
 #include "tests/examples/FakeTransportTarget.h"
+#include "window/transport/ExampleItems.h"
 
 #include <gtest/gtest.h>
 
@@ -182,5 +183,72 @@ TEST_F (TransportWindow, SynthCycleAndBarSliderFollowTheMouse)
     ASSERT_TRUE (click (t.stopButton));
     ASSERT_TRUE (waitUntil ([&] { return !player.playing.load(); }));
     EXPECT_FALSE (t.playButton.getToggleState());
+}
+
+TEST_F (TransportWindow, EveryExamplePlaysWhenPlayIsPressed)
+{
+    RowWindow effectWindow (false);
+    auto& t = effectWindow.row.transport;
+    auto& transport = effectWindow.row.target.player.transportSource;
+    ASSERT_TRUE (waitUntil ([&] { return effectWindow.isShowing() && effectWindow.getPeer() != nullptr; }));
+
+    juce::AudioBuffer<float> block (2, 512);
+    for (int id = 1; id < ExampleItems::plotImpulseResponseId; ++id)
+    {
+        t.exampleBox.setSelectedId (id, juce::sendNotificationSync);
+        SCOPED_TRACE (t.exampleBox.getText());
+        ASSERT_TRUE (click (t.playButton));
+        ASSERT_TRUE (waitUntil ([&] { return transport.isPlaying(); }));
+        float loudest = 0.0f;
+        for (int i = 0; i < 400 && loudest < 0.01f; ++i) // the first few seconds
+        {
+            transport.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            loudest = std::max (loudest, block.getMagnitude (0, block.getNumSamples()));
+        }
+        EXPECT_GE (loudest, 0.01f);
+        ASSERT_TRUE (click (t.stopButton));
+        ASSERT_TRUE (waitUntil ([&] { return !transport.isPlaying(); }));
+        t.setPlaybackState (false); // what the processor reports when its transport stops
+    }
+}
+
+TEST_F (TransportWindow, BothPiecesPlayWhenPlayIsPressed)
+{
+    RowWindow window (true);
+    auto& t = window.row.transport;
+    auto& player = window.row.target.player;
+    ASSERT_TRUE (waitUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int id : { 1, 2 })
+    {
+        t.exampleBox.setSelectedId (id, juce::sendNotificationSync);
+        SCOPED_TRACE (t.exampleBox.getText());
+        ASSERT_TRUE (click (t.playButton));
+        ASSERT_TRUE (waitUntil ([&] { return player.playing.load(); }));
+
+        int notes = 0;
+        float accompaniment = 0.0f;
+        for (int i = 0; i < 1000; ++i) // about ten seconds of blocks, as the audio thread plays them
+        {
+            midi.clear();
+            buffer.clear();
+            {
+                ExamplePlayer::Block piece (player, buffer, midi);
+            }
+            for (const auto m : midi)
+                notes += m.getMessage().isNoteOn();
+            player.mixExampleAudio (buffer);
+            accompaniment = std::max (accompaniment, buffer.getMagnitude (0, buffer.getNumSamples()));
+        }
+        EXPECT_GT (notes, 10);
+        if (PIECE[id - 1].exampleAudio != nullptr)
+        {
+            EXPECT_GT (accompaniment, 0.05f) << "the accompaniment plays along";
+        }
+        ASSERT_TRUE (click (t.stopButton));
+        ASSERT_TRUE (waitUntil ([&] { return !player.playing.load(); }));
+    }
 }
 } // namespace
