@@ -62,7 +62,7 @@ TEST (Transport, EffectPlayRestartsTheExampleAndPlotMeasures)
     EXPECT_EQ (row.target.status, Transport::measuring);
     EXPECT_TRUE (t.playButton.getToggleState());
     EXPECT_EQ (row.target.recorder.recordState.load(), RecordState::impulseRequested);
-    const auto file = t.getRecordingFile();
+    const auto file = t.getMeasurementFile();
     EXPECT_TRUE (file.getFileName().startsWith ("ImpulseResponse"));
 
     // The audio thread finishes it; the next tick plots it and turns Play off.
@@ -77,6 +77,40 @@ TEST (Transport, EffectPlayRestartsTheExampleAndPlotMeasures)
 
     t.exampleBox.setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (t.playButton.getButtonText(), "Play");
+}
+
+TEST (Transport, ARecordingAndAMeasurementNeverLeaveEachOtherStuck)
+{
+    TransportRow row (false);
+    auto& t = row.transport;
+    auto& recorder = row.target.recorder;
+    t.exampleBox.setSelectedId (ExampleItems::plotImpulseResponseId, juce::sendNotificationSync);
+
+    // Record while measuring: the measurement gives way and says so; Record is lit for its recording.
+    press (t.playButton);
+    ASSERT_EQ (recorder.recordState.load(), RecordState::impulseRequested);
+    const auto measurement = t.getMeasurementFile();
+    press (t.recordButton);
+    EXPECT_TRUE (t.recordButton.getToggleState());
+    EXPECT_EQ (recorder.recordState.load(), RecordState::armed);
+    EXPECT_FALSE (t.playButton.getToggleState());
+    EXPECT_EQ (row.target.status, Transport::measurementFailed);
+    EXPECT_EQ (t.getMeasurementFile(), juce::File());
+
+    // Plot while recording: the recording ends and is offered for saving first, then Record is off.
+    const auto recording = t.getRecordingFile();
+    press (t.playButton);
+    EXPECT_FALSE (t.recordButton.getToggleState());
+    ASSERT_TRUE (row.target.answer != nullptr);
+    std::exchange (row.target.answer, nullptr) (juce::File());
+    EXPECT_FALSE (recording.exists());
+    EXPECT_EQ (recorder.recordState.load(), RecordState::impulseRequested);
+    EXPECT_TRUE (t.playButton.getToggleState());
+    EXPECT_EQ (row.target.status, Transport::measuring);
+
+    recorder.stopRecording();
+    measurement.deleteFile();
+    t.getMeasurementFile().deleteFile();
 }
 
 TEST (Transport, RecordIsLitExactlyWhileARecordingRuns)

@@ -155,6 +155,14 @@ void Transport::stop()
 //==============================================================================
 void Transport::startRecording()
 {
+    // One recording at a time: a measurement still running gives way, and says that it did not finish.
+    if (measurementFile != juce::File())
+    {
+        measurementFile = juce::File();
+        playButton.setToggleState (false, juce::dontSendNotification);
+        target.showStatus (measurementFailed, statusMilliseconds);
+    }
+
     const auto file = RecordingFiles::temporary ("RecordedOutput");
     if (target.getRecorder().startRecording (file, target.getSampleRate()))
     {
@@ -195,12 +203,16 @@ void Transport::finishSaving (const juce::File& recording, const juce::File& des
 
 void Transport::plotImpulseResponse()
 {
+    // The recording that Record started ends first, and is offered for saving as Stop would.
+    if (recordButton.getToggleState())
+        stopRecording();
+
     target.showStatus (measuring, 0);
     const auto file = RecordingFiles::temporary ("ImpulseResponse");
     auto& recorder = target.getRecorder();
     if (recorder.startRecording (file, target.getSampleRate()) && recorder.requestImpulseResponse())
     {
-        recordingFile = file;
+        measurementFile = file;
         playButton.setToggleState (true, juce::dontSendNotification);
         return;
     }
@@ -221,8 +233,9 @@ void Transport::tick()
         recorder.recordState = RecordState::idle;
         playButton.setToggleState (false, juce::sendNotification);
         target.showStatus (measurementComplete, statusMilliseconds);
-        lastMeasurement = recordingFile;
-        target.plotImpulseResponse (recordingFile);
+        lastMeasurement = measurementFile;
+        measurementFile = juce::File();
+        target.plotImpulseResponse (lastMeasurement);
     }
 
     if (synth)

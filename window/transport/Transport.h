@@ -33,8 +33,11 @@ public:
     /** The example audio started or stopped; false turns Play off. */
     void setPlaybackState (bool playing);
 
-    /** Where the running recording or measurement is written, empty when none. */
+    /** Where the running recording is written, empty when none. */
     const juce::File& getRecordingFile() const noexcept { return recordingFile; }
+
+    /** Where the running measurement is written, empty when none. */
+    const juce::File& getMeasurementFile() const noexcept { return measurementFile; }
 
     /** What the save dialog's answer does with a stopped recording: an empty destination (cancelled)
         deletes it; otherwise it is copied there and shown in the file browser, or, when that fails,
@@ -69,7 +72,7 @@ private:
 
     TransportTarget& target;
     const bool synth;
-    juce::File recordingFile, lastMeasurement;
+    juce::File recordingFile, measurementFile, lastMeasurement;
     juce::Button::ButtonState lastState[4]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Transport)
