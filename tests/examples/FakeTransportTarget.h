@@ -28,6 +28,8 @@ struct FakeTarget : TransportTarget, ExamplePlayer::Host
     void setControl (int, float) override {}
     juce::File getResourcesFolder (const char* bundle) const override
     {
+        if (resources != juce::File())
+            return resources;
         return juce::File (juce::String (bundle) == ExamplePlayer::synthBundle ? VEMO_SYNTH_RESOURCES
                                                                                : VEMO_EFFECT_RESOURCES);
     }
@@ -42,6 +44,7 @@ struct FakeTarget : TransportTarget, ExamplePlayer::Host
     std::function<void (const juce::File&)> answer; // the save dialog, open while set
     juce::String warning;
     juce::File revealed;
+    juce::File resources; // the bundles' own when empty
 };
 
 /** A transport row on its target. */

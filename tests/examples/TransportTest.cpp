@@ -198,6 +198,30 @@ TEST (Transport, SavingARecordingShowsTheCopyOrWarnsAndKeepsTheRecording)
     folder.deleteRecursively();
 }
 
+TEST (Transport, AMissingExampleLightsPlayAndPlaysNothing)
+{
+    TransportRow row (false);
+    auto& t = row.transport;
+    const auto empty = juce::File::createTempFile ("resources");
+    ASSERT_TRUE (empty.createDirectory());
+    row.target.resources = empty;
+    empty.getChildFile ("sine.wav").replaceWithText ("RIFF, but no sound in it");
+
+    for (int id : { 1, 13 }) // missing, then present but unreadable
+    {
+        t.exampleBox.setSelectedId (id, juce::sendNotificationSync);
+        press (t.playButton);
+        EXPECT_TRUE (t.playButton.getToggleState()) << id;
+        EXPECT_FALSE (row.target.player.transportSource.isPlaying()) << id;
+        juce::AudioBuffer<float> block (2, 512);
+        row.target.player.transportSource.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+        EXPECT_EQ (block.getMagnitude (0, 512), 0.0f) << id;
+        press (t.stopButton);
+        t.setPlaybackState (false);
+    }
+    empty.deleteRecursively();
+}
+
 TEST (Transport, BypassFollowsItsButtonAndTheTimerMirrorsIt)
 {
     TransportRow row (false);

@@ -1,4 +1,5 @@
 #include "tests/examples/FakeTransportTarget.h"
+#include "tests/examples/RealDisplay.h"
 #include "window/transport/ExampleItems.h"
 
 #include <gtest/gtest.h>
@@ -7,36 +8,6 @@
 
 namespace
 {
-/** Runs the message loop until the condition holds; false when it still fails after the time limit. */
-bool waitUntil (const std::function<bool()>& condition, int limitMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
-/** Runs one of the X server's command-line tools to its end. */
-void runTool (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    ASSERT_TRUE (process.start (command)) << command[0] << " is needed for the tests that use a real window";
-    ASSERT_TRUE (process.waitForProcessToFinish (10000));
-    ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
-}
-
-/** The X server's own input: moves the pointer and presses a mouse button or a key, as a user would. */
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command{ "xdotool" };
-    command.addArray (arguments);
-    runTool (command);
-}
-
 /** Moves the pointer onto the component, waits until the component knows it is there (so its
     window is mapped where the test thinks), and clicks. */
 bool click (juce::Component& c, float across = 0.5f)
@@ -102,32 +73,6 @@ protected:
             << "run under a display (scripts/with-display)";
     }
 };
-
-/** The framework names its windows' protocols only when the X server already knows the word, and a
-    fresh server with this window manager does not: the first window of the program, whichever test
-    opens it, would be refused. Teaching the server the word (and clearing the property again) before
-    any test runs is all it takes. */
-struct XServerWords : testing::Environment
-{
-    void SetUp() override
-    {
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            return;
-        // The window manager starts beside the program; the dialogs need it to get the keyboard.
-        ASSERT_TRUE (waitUntil (
-            []
-            {
-                juce::ChildProcess check;
-                return check.start ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })
-                       && check.readAllProcessOutput().contains ("window id");
-            }))
-            << "no window manager";
-        runTool ({ "xprop", "-root", "-f", "WM_PROTOCOLS", "32a", "-set", "WM_PROTOCOLS", "WM_DELETE_WINDOW" });
-        runTool ({ "xprop", "-root", "-remove", "WM_PROTOCOLS" });
-    }
-};
-
-[[maybe_unused]] auto* const xServerWords = testing::AddGlobalTestEnvironment (new XServerWords);
 
 //==============================================================================
 TEST_F (TransportWindow, EffectButtonsActOnRealMousePresses)
