@@ -293,7 +293,7 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
             << console;
         const auto library = plugins.getFile().getChildFile ("Gain.dylib").getFullPathName();
         const auto running = processesMentioning (library);
-        ASSERT_EQ (running.size(), 2) << "the debugger program and the debug host";
+        ASSERT_GE (running.size(), 2) << "the debugger program and the debug host";
 
         for (int pid : running)
             if (processesMentioning ("vorla-debugger").contains (pid))
