@@ -19,6 +19,7 @@ void Instance::setDebug (SharedMemory<State>* newMemory)
 {
     lock (-1);
     memory = newMemory;
+    outstanding = false;
     unlock();
 }
 
@@ -143,6 +144,20 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     if (state == nullptr)
         return false;
 
+    // A call that the debug host is still working through, stopped in the debugger, keeps its
+    // records: until its reply comes, blocks go by without a round trip.
+    if (outstanding)
+    {
+        if (!memory->reply.wait (0))
+        {
+            bypass (side, inputs, outputs, offset, n);
+            return true;
+        }
+        memory->reply.reset();
+        state->callCount = 0;
+        outstanding = false;
+    }
+
     const int32_t flags = state->getFlags();
     auto& audio = state->currentAudio();
 
@@ -192,28 +207,32 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     memory->request.signal();
     profile >> signalRequest;
 
-    if (!memory->reply.wait (1000))
+    // The render thread must not stand still while the program is stopped in the debugger: it
+    // holds the locks that the window needs to stay alive and to resume. It waits in short
+    // slices, and once the program has stopped it lets the call run on without it.
+    bool replied = false;
+    for (int waited = 0; waited < replyTimeoutMs && !replied; waited += waitSliceMs)
     {
+        replied = memory->reply.wait (waitSliceMs);
+        if (!replied && (state->getFlags() & State::stopped) != 0)
+            break;
+    }
+    if (!replied)
+    {
+        outstanding = true;
         if ((state->getFlags() & State::stopped) != 0)
         {
-            for (;;)
+            if ((state->getFlags() & State::stoppedNotDetached) != State::stopped)
             {
-                if ((state->getFlags() & State::stoppedNotDetached) != State::stopped)
-                {
-                    std::printf ("Process aborted.\n");
-                    std::fflush (stdout);
-                    break;
-                }
-                if (memory->reply.wait (1000))
-                    break;
+                std::printf ("Process aborted.\n");
+                std::fflush (stdout);
             }
+            bypass (side, inputs, outputs, offset, n);
+            return true;
         }
-        else
-        {
-            std::printf ("Process timed out.\n");
-            std::fflush (stdout);
-            state->setFlags (State::timedOut);
-        }
+        std::printf ("Process timed out.\n");
+        std::fflush (stdout);
+        state->setFlags (State::timedOut);
     }
 
     profile >> waitReply;

@@ -186,7 +186,7 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_TRUE (effect->isLinked());
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
-        // The very first call stops on the breakpoint; the render thread waits meanwhile.
+        // The very first call stops on the breakpoint.
         Block first (*effect);
         ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::variablesReady) != 0; })) << console;
         EXPECT_EQ (debugger.getStatus(), "Debugging paused.");
@@ -195,7 +195,22 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_EQ (at.file, "Gain.k");
         EXPECT_EQ (at.line, breakpointLine);
         EXPECT_FALSE (debugger.getLocation (at));
-        EXPECT_FALSE (first.done);
+
+        // The render thread does not stand still meanwhile: its block passes the input through,
+        // and the processor's lock is free for the window.
+        ASSERT_TRUE (eventually ([&] { return first.done.load(); }));
+        first.thread.join();
+        EXPECT_EQ (first.outLeft, first.left);
+        {
+            juce::MemoryBlock saved;
+            host.getProcessor()->getStateInformation (saved);
+            host.getProcessor()->setParameter (0, 0.5f);
+        }
+        {
+            Block whilePaused (*effect);
+            whilePaused.thread.join();
+            EXPECT_EQ (whilePaused.outRight, whilePaused.right);
+        }
 
         // The frame dump names the block's locals.
         Debug::Variables::Iterator it (state->variables);
@@ -213,12 +228,18 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_TRUE (texts.contains ("g")) << texts.joinIntoString (", ");
         EXPECT_TRUE (texts.contains ("n")) << texts.joinIntoString (", ");
 
-        // Resume: the breakpoint goes off, the block completes through the debug host.
+        // Resume: the breakpoint goes off, the stopped call finishes, and blocks go through the
+        // debug host again.
         debugger.removeBreakpoint ({ juce::File (VEMO_GAIN_SOURCE), breakpointLine });
         debugger.resume();
-        ASSERT_TRUE (pollUntil (debugger, [&] { return first.done.load(); })) << console;
-        first.thread.join();
-        EXPECT_TRUE (first.isHalved());
+        ASSERT_TRUE (pollUntil (debugger,
+                                [&]
+                                {
+                                    Block next (*effect);
+                                    next.thread.join();
+                                    return next.isHalved();
+                                }))
+            << console;
         EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), 0);
 
         // Further blocks go through the debug host sample for sample, and the breakpoint can
