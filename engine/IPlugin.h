@@ -22,10 +22,10 @@ class IPlugin
 {
 public:
     /** The build's plug-in type. */
-    enum Type : int
+    enum class Type : int
     {
-        Effect = 0,
-        Synth = 1
+        effect = 0,
+        synth = 1
     };
 
     virtual ~IPlugin() = default;

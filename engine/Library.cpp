@@ -3,6 +3,7 @@
 #include "engine/WarningBox.h"
 #include "platform/FileOperations.h"
 #include "platform/PluginBundle.h"
+#include "vorla/Console.h"
 
 #include <cstring>
 #include <mutex>
@@ -119,6 +120,7 @@ bool Library::load (const char* libraryPath)
 
     for (auto& e : exports)
         e.address = DynamicLibrary::symbol (handle, e.function);
+    consoleLock = static_cast<vorla::Lock*> (DynamicLibrary::symbol (handle, vorla::Console::lockSymbol));
     return true;
 }
 
@@ -130,8 +132,14 @@ void Library::close()
     handle = nullptr;
     for (auto& e : exports)
         e.address = nullptr;
+    consoleLock = nullptr;
     if (!closed)
         WarningBox::show ("ERROR", "Failed to unload plugin");
+}
+
+vorla::Lock& Library::getConsoleLock() const noexcept
+{
+    return consoleLock != nullptr ? *consoleLock : vorla::Console::_lock;
 }
 
 void* Library::lookUp (const char* function) const noexcept

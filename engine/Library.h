@@ -9,6 +9,11 @@
 #include <exception>
 #include <string>
 
+namespace vorla
+{
+class Lock;
+}
+
 namespace MiniPlugin
 {
 class Effect;
@@ -125,6 +130,10 @@ public:
     /** Whether the file is a mini-plugin library of this kind. Runs the library's start-up code. */
     bool isPlugin (const char* path) const;
 
+    /** The console lock of the open library, which the library's own writer takes; the host's
+        own when no library is open or it has none. */
+    vorla::Lock& getConsoleLock() const noexcept;
+
     Error getError() const noexcept { return (Error) error.load (std::memory_order_relaxed); }
     void setError (Error e) noexcept { error.store (e, std::memory_order_relaxed); }
 
@@ -156,6 +165,7 @@ private:
     void* handle = nullptr;
     juce::String path;
     int copies = 0;
+    vorla::Lock* consoleLock = nullptr;
 
     /** Exported functions looked up once at load, so that the render thread never searches
         the library's symbol table. */

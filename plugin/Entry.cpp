@@ -6,7 +6,8 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    auto* processor = new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? IPlugin::Synth : IPlugin::Effect);
+    auto* processor = new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? PluginAudioProcessor::Type::synth
+                                                                     : PluginAudioProcessor::Type::effect);
     HostParameter::addAllTo (*processor);
     return processor;
 }
