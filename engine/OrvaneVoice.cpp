@@ -11,7 +11,7 @@ OrvaneVoice::OrvaneVoice (int voiceIndex, Library& owner)
 void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
 {
     if (callsNote())
-        library->call ("noteOnStart", "MyNote::onStartNote", note, pitch, noteVelocity);
+        library->call (Library::Export::noteOnStart, "MyNote::onStartNote", note, pitch, noteVelocity);
 
     frequency = (float) juce::MidiMessage::getMidiNoteInHertz (pitch, 440.0);
     velocity = noteVelocity;
@@ -24,20 +24,20 @@ bool OrvaneVoice::onStopNote (float noteVelocity)
     if (!callsNote())
         return true;
     bool stillActive = false;
-    library->call ("noteOnStop", "MyNote::noteOnStop", note, noteVelocity, &stillActive);
+    library->call (Library::Export::noteOnStop, "MyNote::noteOnStop", note, noteVelocity, &stillActive);
     return !stillActive;
 }
 
 void OrvaneVoice::onPitchWheel (int value)
 {
     if (callsNote())
-        library->call ("noteOnPitchWheel", "MyNote::onPitchWheel", note, value);
+        library->call (Library::Export::noteOnPitchWheel, "MyNote::onPitchWheel", note, value);
 }
 
 void OrvaneVoice::onControlChange (int controller, int value)
 {
     if (callsNote())
-        library->call ("noteOnControlChange", "MyNote::onControlChange", note, controller, value);
+        library->call (Library::Export::noteOnControlChange, "MyNote::onControlChange", note, controller, value);
 }
 
 bool OrvaneVoice::process (float** channels, int, int samples, int)
@@ -45,7 +45,8 @@ bool OrvaneVoice::process (float** channels, int, int samples, int)
     if (callsNote())
     {
         bool active = false;
-        const auto result = library->call ("noteProcess", "MyNote::process", note, channels, samples, &active);
+        const auto result =
+            library->call (Library::Export::noteProcess, "MyNote::process", note, channels, samples, &active);
         return result == Library::none && active;
     }
 
