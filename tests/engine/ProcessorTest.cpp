@@ -2,10 +2,12 @@
 #include "engine/PluginAudioProcessor.h"
 #include "engine/SimpleSound.h"
 #include "tests/engine/MiniPluginFolder.h"
+#include "vorla/Console.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -21,11 +23,12 @@ struct Window : juce::AudioProcessorEditor, ProcessorWatcher
     int getDisplayFlags() const override { return 0; }
     void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
     void showGraph (vorla::Graph&) override {}
-    void showConsoleText (const char*) override {}
+    void showConsoleText (const char* text) override { console.add (text); }
     void setPlaybackState (bool) override {}
     void aboutToClose() override { ++closings; }
 
     MiniPlugin::Parameters* shownTable = nullptr;
+    juce::StringArray console;
     int closings = 0;
 };
 
@@ -138,6 +141,32 @@ TEST (ProcessorStateTest, ValuesSurviveTheWindowClosingAndComeBackWhenItOpens)
     EXPECT_EQ (again.processor->getParameter (0), 1.5f);
     EXPECT_EQ (again.processor->getParameter (1), 2000.0f);
     again.close (second);
+}
+
+TEST (ProcessorBlockTest, ConsoleTextIsBoundedAndTakenOnce)
+{
+    EffectProcessor fx;
+    auto* window = fx.open();
+    auto console = std::make_unique<vorla::Console>();
+
+    // A length the mini plugin never could have written is cut to the console's capacity.
+    std::memset (console->text, 'a', sizeof (console->text));
+    console->length = 1 << 30;
+    fx.processor->handleDebug (nullptr, console.get());
+    ASSERT_EQ (window->console.size(), 1);
+    EXPECT_EQ (window->console[0].length(), vorla::Console::capacity);
+    EXPECT_EQ (console->length, 0);
+    EXPECT_EQ (console->text[0], 0);
+
+    console->length = -5;
+    fx.processor->handleDebug (nullptr, console.get());
+    EXPECT_EQ (window->console.size(), 1);
+    console->length = 0;
+    console->write ("hello");
+    fx.processor->handleDebug (nullptr, console.get());
+    ASSERT_EQ (window->console.size(), 2);
+    EXPECT_EQ (window->console[1], "hello");
+    fx.close (window);
 }
 
 TEST (ProcessorBlockTest, WhileAMiniPluginLoadsBlocksPassThroughUnchanged)
