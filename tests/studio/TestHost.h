@@ -10,7 +10,7 @@
 struct TestHost : Code::Host
 {
     explicit TestHost (const juce::File& pluginFolder,
-                       PluginAudioProcessor::Type type = PluginAudioProcessor::Type::effect)
+                       IPlugin::Type type = IPlugin::Effect)
         : folder (pluginFolder)
         , processor (type)
     {
