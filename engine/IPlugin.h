@@ -22,10 +22,10 @@ class IPlugin
 {
 public:
     /** The build's plug-in type. */
-    enum class Type : int
+    enum Type : int
     {
-        effect = 0,
-        synth = 1
+        Effect = 0,
+        Synth = 1
     };
 
     virtual ~IPlugin() = default;

@@ -39,7 +39,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
 
 void PluginAudioProcessor::loadPlugin()
 {
-    if (type == Type::synth)
+    if (type == IPlugin::Synth)
     {
         pluginName = "MySynth";
         plugin.reset (createSynth());
@@ -57,7 +57,7 @@ void PluginAudioProcessor::loadPlugin()
     }
 }
 
-const juce::String PluginAudioProcessor::getName() const { return type == Type::synth ? "Orvane" : "Tuvane"; }
+const juce::String PluginAudioProcessor::getName() const { return type == IPlugin::Synth ? "Orvane" : "Tuvane"; }
 
 bool PluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

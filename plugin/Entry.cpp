@@ -6,8 +6,7 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    auto* processor = new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? PluginAudioProcessor::Type::synth
-                                                                     : PluginAudioProcessor::Type::effect);
+    auto* processor = new PluginAudioProcessor (VEMO_PLUGIN_IS_SYNTH ? IPlugin::Synth : IPlugin::Effect);
     HostParameter::addAllTo (*processor);
     return processor;
 }

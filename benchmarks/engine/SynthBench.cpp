@@ -137,7 +137,7 @@ const Figures::Entry
                PluginBundle::useBundleAt (folder.getChildFile ("Orvane.vst3"));
                double throughHost = std::numeric_limits<double>::max(), direct = throughHost;
                {
-                   PluginAudioProcessor processor (PluginAudioProcessor::Type::synth);
+                   PluginAudioProcessor processor (IPlugin::Synth);
                    processor.setRateAndBufferSizeDetails (rate, frames);
                    processor.prepareToPlay (rate, frames);
                    juce::AudioBuffer<float> buffer (2, frames);

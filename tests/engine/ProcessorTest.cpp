@@ -37,7 +37,7 @@ struct EffectProcessor
     EffectProcessor()
     {
         plugins.install ("BareEffect", "MyEffect");
-        processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Type::effect);
+        processor = std::make_unique<PluginAudioProcessor> (IPlugin::Effect);
         processor->setEditorFactory ([] (PluginAudioProcessor& p) { return new Window (p); });
     }
 
