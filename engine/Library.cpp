@@ -255,7 +255,11 @@ Library::Error Library::getDebugData (void* object, const float** audio, int* co
 
 bool Library::isPlugin (const char* file) const
 {
-    if (file == nullptr || std::strstr (file, dylib) == nullptr)
+    if (file == nullptr)
+        return false;
+    // Only the file's own name counts: a folder may carry ".dylib" in its name.
+    const char* slash = std::strrchr (file, '/');
+    if (std::strstr (slash != nullptr ? slash + 1 : file, dylib) == nullptr)
         return false;
     void* probe = DynamicLibrary::open (file);
     if (probe == nullptr)

@@ -92,6 +92,28 @@ TEST (LibraryTest, ListsOnlyLibrariesOfItsOwnKind)
     EXPECT_EQ (listed (false), juce::StringArray ({ "Organ" }));
 }
 
+TEST (LibraryTest, AFolderNamedLikeALibraryNeitherCutsPathsNorCountsAsOne)
+{
+    MiniPluginFolder plugins;
+    const auto folder = plugins.folder.getChildFile ("Shared.dylib.d");
+    folder.createDirectory();
+    PluginBundle::useBundleAt (folder.getChildFile ("Host.vst3"));
+    MiniPluginFolder::fixtureFile ("Effect").copyFileTo (folder.getChildFile ("Echo.dylib"));
+    MiniPluginFolder::fixtureFile ("Effect").copyFileTo (folder.getChildFile ("Other.so"));
+
+    Library library (true);
+    juce::StringArray names;
+    library.listPlugins (names);
+    EXPECT_EQ (names, juce::StringArray ({ "Echo" }));
+
+    library.setName ("Echo");
+    char path[Library::pathCapacity];
+    ASSERT_TRUE (library.getPluginPath (path, sizeof (path)));
+    ASSERT_TRUE (library.load (path));
+    library.close();
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 2);
+}
+
 TEST (LibraryTest, NamesAreCutTo255Characters)
 {
     Library library (true);
