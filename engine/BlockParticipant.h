@@ -13,6 +13,10 @@ class BlockParticipant
 public:
     virtual ~BlockParticipant() = default;
 
+    /** Message thread (or the host's), from the processor's prepareToPlay and releaseResources. */
+    virtual void prepare (double /*sampleRate*/, int /*blockSize*/) {}
+    virtual void release() {}
+
     /** Synth build, with the plug-in lock held, before the voices render: the example piece adds
         its notes and control changes to `midi`. */
     virtual void beforeNotes (juce::AudioBuffer<float>& /*buffer*/, juce::MidiBuffer& /*midi*/) {}

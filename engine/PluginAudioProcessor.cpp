@@ -30,7 +30,11 @@ PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
-    // A recording in progress is stopped here once the recorder joins.
+    // The parts go first: a recording in progress ends before the plug-in object does.
+    {
+        const juce::ScopedLock recorder (writerLock);
+        participants.clear();
+    }
     const juce::ScopedLock lock (pluginLock);
     plugin.reset();
     synth = nullptr;
@@ -73,11 +77,18 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
             plugin->setSampleRate ((float) sampleRate);
     }
     keyboardState.reset();
+    for (auto* part : participants)
+        part->prepare (sampleRate, blockSize);
     // The first block then finds its scratch copy already sized.
     input.setSize (getTotalNumOutputChannels() + 1, blockSize, false, false, true);
 }
 
-void PluginAudioProcessor::releaseResources() { keyboardState.reset(); }
+void PluginAudioProcessor::releaseResources()
+{
+    for (auto* part : participants)
+        part->release();
+    keyboardState.reset();
+}
 
 void PluginAudioProcessor::reset()
 {

@@ -143,6 +143,47 @@ TEST (ProcessorStateTest, ValuesSurviveTheWindowClosingAndComeBackWhenItOpens)
     again.close (second);
 }
 
+/** Adds a constant to the mini plugin's input and notes what the output was. */
+struct AddsToInput : BlockParticipant
+{
+    void prepare (double, int blockSize) override { prepared = blockSize; }
+    void intoEffectInput (juce::AudioBuffer<float>& buffer, juce::AudioDebugBuffer& input) override
+    {
+        bufferWasSilent = buffer.getMagnitude (0, buffer.getNumSamples()) == 0.0f;
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::add (input.getWritePointer (c), 0.5f, input.getNumSamples());
+    }
+    void afterProcess (juce::AudioBuffer<float>& buffer, const juce::AudioDebugBuffer&, double) override
+    {
+        recorded = buffer.getSample (1, 3);
+    }
+
+    int prepared = 0;
+    bool bufferWasSilent = false;
+    float recorded = 0;
+};
+
+TEST (ProcessorBlockTest, APartAddsToTheEffectsInputAndHearsItsOutput)
+{
+    EffectProcessor fx;
+    auto part = std::make_unique<AddsToInput>();
+    auto* seen = part.get();
+    fx.processor->addParticipant (std::move (part));
+    fx.processor->setRateAndBufferSizeDetails (48000.0, 32);
+    fx.processor->prepareToPlay (48000.0, 32);
+    EXPECT_EQ (seen->prepared, 32);
+
+    fx.processor->setParameter (0, 2.0f);
+    juce::AudioBuffer<float> buffer (2, 32);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 32);
+    juce::MidiBuffer midi;
+    fx.processor->processBlock (buffer, midi);
+    EXPECT_TRUE (seen->bufferWasSilent);
+    EXPECT_FLOAT_EQ (seen->recorded, 1.5f);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 31), 1.5f);
+}
+
 TEST (ProcessorBlockTest, ConsoleTextIsBoundedAndTakenOnce)
 {
     EffectProcessor fx;
