@@ -240,9 +240,10 @@ private:
         }
 
         process.SetSelectedThread (thread);
-        say ("Process " + pid() + " stopped");
-        say ("* thread #" + std::to_string (thread.GetIndexID()) + ", stop reason = " + stopReason (thread));
-        say ("    frame #0: " + frameText (thread.GetFrameAtIndex (0)));
+        // One write for the three lines: the studio reads what has arrived at each poll and
+        // takes the two lines after a stop only from the same read.
+        say ("Process " + pid() + " stopped\n* thread #" + std::to_string (thread.GetIndexID())
+             + ", stop reason = " + stopReason (thread) + "\n    frame #0: " + frameText (thread.GetFrameAtIndex (0)));
     }
 
     lldb::SBThread stoppingThread()
