@@ -46,6 +46,44 @@ bool waitForExit (pid_t pid, int timeoutMs)
     return false;
 }
 
+/** Keeps X errors caused by our own requests away from the host's error handler, which may end the
+    process (Xlib's default does). Our windows can vanish under us at any time: the host may
+    destroy its window before ours, and the helper's window goes when it ends. Other connections'
+    errors still reach the handler that was there. Message thread only, like the rest. */
+class ErrorTrap
+{
+public:
+    explicit ErrorTrap (Display* d)
+        : display (d)
+    {
+        trapped = display;
+        previous = XSetErrorHandler (handle);
+    }
+
+    ~ErrorTrap()
+    {
+        // Errors come back asynchronously: take in all that our requests caused while ours is set.
+        XSync (display, False);
+        XSetErrorHandler (previous);
+        trapped = nullptr;
+    }
+
+    ErrorTrap (const ErrorTrap&) = delete;
+    ErrorTrap& operator= (const ErrorTrap&) = delete;
+
+private:
+    static int handle (Display* d, XErrorEvent* event)
+    {
+        if (d == trapped)
+            return 0;
+        return previous != nullptr ? previous (d, event) : 0;
+    }
+
+    Display* display;
+    static inline Display* trapped = nullptr;
+    static inline XErrorHandler previous = nullptr;
+};
+
 juce::String describeExit (int status)
 {
     if (WIFSIGNALED (status))
@@ -94,16 +132,18 @@ std::unique_ptr<WebView> WebView::create (void* nativeWindow, const juce::File& 
         return view;
     }
 
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes (n.display, parent, &attributes) == 0)
+    {
+        ErrorTrap trap (n.display);
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (n.display, parent, &attributes) != 0)
+            n.socket = XCreateSimpleWindow (n.display, parent, 0, 0, 1, 1, 0, 0,
+                                            WhitePixel (n.display, DefaultScreen (n.display)));
+    }
+    if (n.socket == 0)
     {
         view->fail ("There is no window to show the help pages in.");
         return view;
     }
-
-    n.socket =
-        XCreateSimpleWindow (n.display, parent, 0, 0, 1, 1, 0, 0, WhitePixel (n.display, DefaultScreen (n.display)));
-    XSync (n.display, False);
 
     int ends[2];
     if (socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -215,6 +255,7 @@ void WebView::applyPlacement()
     if (n.display == nullptr || n.socket == 0)
         return;
 
+    ErrorTrap trap (n.display);
     if (state == State::ready && visible && !bounds.isEmpty())
     {
         XMoveResizeWindow (n.display, n.socket, bounds.getX(), bounds.getY(), (unsigned) bounds.getWidth(),
@@ -241,7 +282,6 @@ void WebView::applyPlacement()
     {
         XUnmapWindow (n.display, n.socket);
     }
-    XFlush (n.display);
 }
 
 WebView::State WebView::poll()
@@ -351,6 +391,7 @@ WebView::Shown WebView::queryShown() const
     if (n.display == nullptr || n.socket == 0)
         return shown;
 
+    ErrorTrap trap (n.display);
     XWindowAttributes attributes;
     if (XGetWindowAttributes (n.display, n.socket, &attributes) == 0)
         return shown;
