@@ -7,7 +7,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 namespace HelpTesting
 {
 /** A copy of the real Orvane bundle in a temporary folder, so that the tests also show that the
