@@ -139,8 +139,9 @@ std::vector<Figure> measureIdle()
         return figures;
     }
 
-    // Let the page's first drawing end, then watch the open pane do nothing.
-    runFor (5.0);
+    // The engine goes on working for a few seconds after a page has loaded (about 4 here); what
+    // counts is the pane that then stays open untouched.
+    runFor (8.0);
     const auto pid = view->getHelperProcessId();
     const auto viewerBefore = cpuSecondsOfTree (pid);
     const auto begin = Clock::now();
