@@ -369,19 +369,21 @@ bool WebView::openInSystemBrowser (const juce::String& url)
         return false;
 
     // The opener runs in the background of a shell that ends at once, so that nothing of it is
-    // left for us to reap. The address is the shell's first argument, expanded quoted, and so
-    // never read as part of the command.
-    std::string shell = "/bin/sh", dashC = "-c", command = "xdg-open \"$1\" >/dev/null 2>&1 &", name = "open",
-                address = url.toStdString();
+    // left for us to reap; the shell first makes sure there is an opener at all. The address is
+    // the shell's first argument, expanded quoted, and so never read as part of the command.
+    std::string shell = "/bin/sh", dashC = "-c",
+                command = "command -v xdg-open >/dev/null || exit 127; xdg-open \"$1\" >/dev/null 2>&1 &",
+                name = "open", address = url.toStdString();
     char* arguments[] = { shell.data(), dashC.data(), command.data(), name.data(), address.data(), nullptr };
 
     pid_t pid = 0;
     if (posix_spawn (&pid, shell.c_str(), nullptr, nullptr, arguments, environ) != 0)
         return false;
-    while (waitpid (pid, nullptr, 0) < 0 && errno == EINTR)
-    {
-    }
-    return true;
+    int status = 0;
+    while (waitpid (pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return true; // someone else reaped it; the opener was started all the same
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 WebView::Shown WebView::queryShown() const

@@ -49,9 +49,10 @@ public:
     juce::String getLoadedUrl() const { return loadedUrl; }
     juce::String getLoadedTitle() const { return loadedTitle; }
 
-    /** Hands an address to the user's web browser (or mail program). Returns false, opening
-        nothing, when the text is no absolute URL. The address is passed on as one argument,
-        never through a shell, so nothing in it can become a command. */
+    /** Hands an address to the user's web browser (or mail program) through the desktop's
+        opener. Returns false, opening nothing, when the text is no absolute URL or the desktop
+        has no opener. The address is passed on as one argument, so nothing in it can become a
+        command. */
     static bool openInSystemBrowser (const juce::String& url);
 
     /** True for an absolute URL: a scheme, a colon, and no spaces or control characters. */

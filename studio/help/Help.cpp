@@ -109,8 +109,10 @@ void Help::open (const char* url) { openURLInBrowser (url); }
 void Help::openURLInBrowser (const char* url)
 {
     auto text = juce::String::fromUTF8 (url != nullptr ? url : "");
-    if (!WebView::openInSystemBrowser (text))
+    if (!WebView::isValidUrl (text))
         juce::Logger::writeToLog ("Invalid URL string: " + text);
+    else if (!WebView::openInSystemBrowser (text))
+        juce::Logger::writeToLog ("No program to open " + text + " with: xdg-open was not found.");
 }
 
 juce::Rectangle<int> Help::viewArea (juce::Rectangle<int> component, int m)

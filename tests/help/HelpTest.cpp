@@ -250,6 +250,13 @@ TEST_F (HelpTest, SystemBrowserGetsTheAddressAsOneArgumentAndNothingElse)
     EXPECT_TRUE (waitUntil ([&] { return record.existsAsFile(); }));
     EXPECT_EQ (record.loadFileAsString(), "1|https://example.org/after"); // the invalid one opened nothing
 
+    // A desktop without an opener: said so, not reported as opened.
+    EXPECT_TRUE (WebView::openInSystemBrowser ("https://example.org/"));
+    auto empty = folder.getChildFile ("empty");
+    empty.createDirectory();
+    setenv ("PATH", empty.getFullPathName().toRawUTF8(), 1);
+    EXPECT_FALSE (WebView::openInSystemBrowser ("https://example.org/"));
+
     setenv ("PATH", path.toRawUTF8(), 1);
     folder.deleteRecursively();
     waitUntil (noProcessLeft);
