@@ -15,16 +15,22 @@ namespace
 
 juce::File bundleCopy()
 {
-    static juce::File copy = []
+    // Made once per test program and removed when it ends.
+    struct Copy
     {
-        auto folder = juce::File::createTempFile ("help-bundle");
-        folder.createDirectory();
-        auto target = folder.getChildFile ("Orvane.vst3");
-        juce::File (VEMO_PLUGINS_DIR).getChildFile ("Orvane.vst3").copyDirectoryTo (target);
-        target.getChildFile ("Contents/Helpers/webview").setExecutePermission (true);
-        return target;
-    }();
-    return copy;
+        Copy()
+        {
+            folder.createDirectory();
+            juce::File (VEMO_PLUGINS_DIR).getChildFile ("Orvane.vst3").copyDirectoryTo (bundle);
+            bundle.getChildFile ("Contents/Helpers/webview").setExecutePermission (true);
+        }
+        ~Copy() { folder.deleteRecursively(); }
+
+        juce::File folder = juce::File::createTempFile ("help-bundle");
+        juce::File bundle = folder.getChildFile ("Orvane.vst3");
+    };
+    static Copy copy;
+    return copy.bundle;
 }
 
 Code::HelpSettings settingsForBundleCopy()
