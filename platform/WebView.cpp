@@ -203,9 +203,8 @@ WebView::~WebView()
 {
     auto& n = *native;
 
-    // Taking the window away first lets the helper notice at once; the end of its input follows.
-    if (n.display != nullptr)
-        XCloseDisplay (n.display);
+    // The end of its input asks the helper to leave; its window is taken away only after that,
+    // so that the toolkit does not see it vanish while it still draws into it.
     if (n.control >= 0)
         close (n.control);
 
@@ -216,6 +215,9 @@ WebView::~WebView()
         {
         }
     }
+
+    if (n.display != nullptr)
+        XCloseDisplay (n.display);
 }
 
 void WebView::fail (const juce::String& reason)
