@@ -1,9 +1,9 @@
 #include "studio/build/Builder.h"
 
+#include "platform/PluginBundle.h"
 #include "studio/build/BuilderTool.h"
 #include "studio/build/ControlCarryOver.h"
 #include "studio/build/ToolchainArguments.h"
-#include "platform/PluginBundle.h"
 #include "studio/projects/BundleIdentifier.h"
 #include "studio/projects/ProjectFolder.h"
 

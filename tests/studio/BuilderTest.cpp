@@ -3,7 +3,6 @@
 namespace
 {
 
-
 class BuilderTest : public BuildFixture
 {
 };

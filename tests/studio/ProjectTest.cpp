@@ -7,7 +7,6 @@
 namespace
 {
 
-
 class ProjectTest : public ProjectFixture
 {
 };
