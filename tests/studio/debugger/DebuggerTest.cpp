@@ -118,6 +118,15 @@ protected:
             });
     }
 
+    /** Polls until the debug host has started and the run holds in its debugging step. */
+    bool startUp (Code::Debugger& debugger)
+    {
+        auto* state = debugger.getState();
+        return state != nullptr
+               && pollUntil (debugger,
+                             [&] { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; });
+    }
+
     int breakpointLine = 0;
     bool finished = false;
     juce::String console;
@@ -180,9 +189,7 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_EQ (state->getFlags(), Flag::initialising);
 
         // Linked and running once the debug host has started and taken the breakpoint.
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
         EXPECT_TRUE (effect->isLinked());
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
@@ -281,9 +288,7 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
         auto* state = debugger.getState();
         ASSERT_NE (state, nullptr);
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // A control above 1 makes the fixture write through a null pointer on its next block.
         effect->onControl (0, 2.0f);
@@ -308,10 +313,7 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
         TestHost host (plugins.getFile());
 
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
-        auto* state = debugger.getState();
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
         const auto library = plugins.getFile().getChildFile ("Gain.dylib").getFullPathName();
         const auto running = processesMentioning (library);
         ASSERT_GE (running.size(), 2) << "the debugger program and the debug host";
@@ -336,10 +338,7 @@ TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
         TestHost host (plugins.getFile());
 
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
-        auto* state = debugger.getState();
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // "process kill" then "quit" typed on the console end the program, and with it the run.
         debugger.input ("process kill\n");
