@@ -1,0 +1,67 @@
+#pragma once
+
+#include "studio/completion/Completion.h"
+#include "studio/projects/Template.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+
+namespace Code
+{
+/** The editor of one project file on a studio tab: dark colours, the studio's keyword colouring,
+    completion opened by Ctrl/Cmd+Space and by typed member-access characters, and, for the
+    "Background" source, the picture that its text carries. Message thread. */
+class Editor : public juce::CodeEditorComponent
+{
+public:
+    /** The look of the editor and its scroll bars. */
+    class LookAndFeel : public juce::LookAndFeel_V3
+    {
+    public:
+        void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isVertical,
+                            int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
+        void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
+    };
+
+    Editor (Source& source, Template<5>& project, juce::CodeTokeniser& tokeniser);
+    ~Editor() override;
+
+    static juce::CodeEditorComponent::ColourScheme getColourScheme();
+
+    /** Whether the characters before the caret make a completion request worth making. */
+    bool isCompletable() const;
+
+    /** Asks for the completion popup at the caret. Until the popup is joined, requests go to
+        `completionRequested`, which tests watch. */
+    void requestCompletion (CompletionContext);
+    std::function<void (Editor&, CompletionContext)> completionRequested;
+
+    /** Forgets the decoded picture so that the next paint decodes the text again. */
+    void dropImage() { image = {}; }
+    bool showsImage() const { return image.isValid(); }
+
+    Source& getSource() noexcept { return source; }
+    Template<5>& getProject() noexcept { return project; }
+
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void insertTextAtCaret (const juce::String&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+private:
+    void decodeImage();
+    void showAsPicture();
+
+    Template<5>& project;
+    Source& source;
+    LookAndFeel lookAndFeel;
+    juce::Image image;
+
+    JUCE_DECLARE_NON_COPYABLE (Editor)
+};
+
+/** A word that can name a variable: not empty, not starting with a digit, only ASCII letters,
+    digits and '_'. */
+bool isVariableName (const juce::String&);
+} // namespace Code
