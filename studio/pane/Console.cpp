@@ -208,6 +208,11 @@ void Console::setOutput (Builder& builder)
     const auto text = builder.takeOutput();
     view.clear();
     view.add (text);
+    // The compiler's -v chatter comes first: bring the first error into view.
+    const auto all = view.getText();
+    const int error = all.indexOf (": error: ");
+    if (error >= 0)
+        view.setCaretPosition (all.substring (0, error).lastIndexOfChar ('\n') + 1);
 }
 
 void Console::clear()
