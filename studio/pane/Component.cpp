@@ -61,6 +61,8 @@ void Component::setUpButton (juce::TextButton& b, const juce::String& caption, j
     b.setButtonText (caption);
     b.setColour (juce::TextButton::buttonColourId, colour);
     b.setColour (juce::TextButton::buttonOnColourId, on);
+    b.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+    b.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
     b.setClickingTogglesState (toggles);
     b.setConnectedEdges (edges);
     b.setToggleState (false, juce::dontSendNotification);
