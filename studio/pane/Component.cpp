@@ -449,6 +449,7 @@ void Component::background (const juce::String& imagePath)
         editor->dropImage();
         editor->repaint();
     }
+    resized();
 }
 
 Editor* Component::getBackgroundEditor()
