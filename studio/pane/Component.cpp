@@ -152,6 +152,8 @@ void Component::finishBuild()
     {
         progress = 1.0;
         status.setColour (StatusBar::fillColourId, vorlaerror);
+        // A note still counting down must not take the failure's message with it.
+        status.keep();
         showErrors (builder.get());
         builder.reset();
     }
@@ -188,6 +190,7 @@ void Component::setError (Library::Error code)
         return;
     }
     status.setColour (StatusBar::fillColourId, vorlaerror);
+    status.keep();
     switch (code)
     {
         case Library::notFound: status.setText ("Failed to find plugin."); break;

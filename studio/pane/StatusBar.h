@@ -24,6 +24,9 @@ public:
     void setText (const juce::String& message);
     const juce::String& getText() const noexcept { return text; }
 
+    /** Makes the message shown now stay: a countdown still running no longer clears it. */
+    void keep() noexcept { countdown = -1; }
+
     /** Ticks left before the message is cleared; -1 while it stays. */
     int getCountdown() const noexcept { return countdown; }
 

@@ -222,6 +222,17 @@ TEST_F (RoadTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAnEffect)
     play(); // bypassed: the mini plugin is not called again, so it cannot crash again
     EXPECT_EQ (processor->getError(), Library::none);
 
+    // Console text handed over by the processor reaches "Output"; a flood is switched off.
+    window->showConsoleText ("hello from the mini plugin\n");
+    ASSERT_TRUE (waitUntil ([&] { return studio.hasConsole(); }));
+    EXPECT_EQ (studio.getTabs().getTabNames()[studio.getTabs().getCurrentTabIndex()], "Output");
+    EXPECT_TRUE (studio.getConsole().getView().getText().contains ("hello from the mini plugin"));
+    const std::string flood (16384, 'x');
+    for (int block = 0; block < 3; ++block)
+        window->showConsoleText (flood.c_str());
+    ASSERT_TRUE (waitUntil ([&] { return !studio.getConsole().outputEnabled; }));
+    EXPECT_TRUE (studio.getConsole().getView().getText().endsWith (Code::Console::tooMuchText));
+
     // A dropped picture shows on the "Background" tab.
     juce::Image picture (juce::Image::RGB, 120, 80, true);
     {

@@ -150,3 +150,36 @@ TEST_F (StudioTest, ADroppedPictureBecomesTheBackgroundTabAndIsSaved)
     EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.k", "Background" }));
 }
 } // namespace
+
+namespace
+{
+TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
+{
+    write ("Fuzz.cpp", "extern \"C\" int fixtureValue() { return 1 }\n");
+    write ("Fuzz.h", "");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setMode (0);
+    bool started = false;
+    studio.startDebugger = [&] { return started = true; };
+
+    EXPECT_TRUE (studio.keyPressed (command ('d')));
+    ASSERT_NE (studio.getBuilder(), nullptr);
+    EXPECT_NE (studio.getBuilder()->getMode() & Code::ModeBit::debug, 0);
+    EXPECT_FALSE (studio.getButton ("Build").isEnabled());
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (studio.getStatusBar().getText(), "Compiling plugin... failed.");
+    EXPECT_FALSE (started);
+    for (auto name : { "Save", "Load", "Build" })
+        EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
+
+    // Cmd+B while a debug session would run drops it and builds for release, buttons enabled.
+    studio.keyPressed (command ('b'));
+    EXPECT_EQ (studio.getBuilder()->getMode() & Code::ModeBit::debug, 0);
+    ASSERT_TRUE (tickUntilIdle (studio));
+    for (auto name : { "Save", "Load", "Build" })
+        EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
+    EXPECT_FALSE (studio.getButton ("Debug").isEnabled()); // the debugger starts from Cmd+D only
+}
+} // namespace
