@@ -167,6 +167,18 @@ protected:
         juce::String name, seen;
     };
 
+    /** With VEMO_SNAPSHOT_DIR set, keeps a picture of the window there, to look at. */
+    void snapshot (const juce::String& name)
+    {
+        const auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {});
+        if (dir.isEmpty())
+            return;
+        juce::FileOutputStream out (juce::File (dir).getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (window->createComponentSnapshot (window->getLocalBounds()), out);
+    }
+
     std::unique_ptr<PluginAudioProcessor> processor;
     std::unique_ptr<RoadWindow> window;
 };
@@ -207,6 +219,7 @@ TEST_F (RoadTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAnEffect)
     EXPECT_TRUE (studio.getConsole().getView().getText().contains ("Fuzz.h:"));
     EXPECT_TRUE (studio.getConsole().getView().getText().contains (": error: "));
     EXPECT_FLOAT_EQ (play(), 0.4f);
+    snapshot ("road-errors.png");
 
     // Mending it builds.
     ASSERT_TRUE (build (header ("return 0.25f * in;")));
@@ -253,12 +266,6 @@ TEST_F (RoadTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAnEffect)
     const auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_EQ (shot.getPixelAt (20, 20), juce::Colours::orange);
 
-    if (auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {}); dir.isNotEmpty())
-    {
-        juce::FileOutputStream out (juce::File (dir).getChildFile ("road.png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (window->createComponentSnapshot (window->getLocalBounds()), out);
-    }
+    snapshot ("road.png");
 }
 } // namespace
