@@ -1,6 +1,7 @@
 #include "studio/editor/Editor.h"
 
 #include "studio/projects/BackgroundSource.h"
+#include "studio/projects/ProjectFolder.h"
 
 namespace Code
 {
@@ -25,10 +26,18 @@ bool isVariableName (const juce::String& word)
 }
 
 Editor::Editor (Source& s, Template<5>& p, juce::CodeTokeniser& tokeniser)
-    : juce::CodeEditorComponent (s.document, &tokeniser)
+    : Framework::CodeEditor (s.document, &tokeniser)
     , project (p)
     , source (s)
 {
+    // The place is asked at every request, so a project loaded later is followed.
+    autoComplete =
+        std::make_unique<AutoComplete> (*this,
+                                        [this]
+                                        {
+                                            return ClangUnit::Place{ source.file, source.file.getParentDirectory(),
+                                                                     GetProjectFolder().getChildFile ("include") };
+                                        });
     setColour (backgroundColourId, juce::Colour (0xFF1E1E1E));
     setColour (highlightColourId, juce::Colour (0xFF264F78));
     setColour (defaultTextColourId, juce::Colour (0xFFDCDCDC));
@@ -104,7 +113,11 @@ void Editor::requestCompletion (CompletionContext context)
 {
     if (completionRequested)
         completionRequested (*this, context);
+    else
+        autoComplete->build (context);
 }
+
+void Editor::toggleBreakpoint (int line) { source.document.toggleBreakpoint (line); }
 
 bool Editor::keyPressed (const juce::KeyPress& key)
 {
@@ -114,7 +127,7 @@ bool Editor::keyPressed (const juce::KeyPress& key)
         requestCompletion (CompletionContext::Explicit);
         return true;
     }
-    const bool result = juce::CodeEditorComponent::keyPressed (key);
+    const bool result = Framework::CodeEditor::keyPressed (key);
     if (isTrigger (key.getTextCharacter()) && isCompletable())
         requestCompletion (CompletionContext::MemberAccess);
     return result;
@@ -122,7 +135,7 @@ bool Editor::keyPressed (const juce::KeyPress& key)
 
 void Editor::insertTextAtCaret (const juce::String& text)
 {
-    juce::CodeEditorComponent::insertTextAtCaret (text);
+    Framework::CodeEditor::insertTextAtCaret (text);
     if (text.isNotEmpty() && isTrigger (text.getLastCharacter()) && isCompletable())
         requestCompletion (CompletionContext::MemberAccess);
 }

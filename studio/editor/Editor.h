@@ -1,6 +1,7 @@
 #pragma once
 
-#include "studio/completion/Completion.h"
+#include "framework-extensions/CodeEditor.h"
+#include "studio/completion/AutoComplete.h"
 #include "studio/projects/Template.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -12,7 +13,7 @@ namespace Code
 /** The editor of one project file on a studio tab: dark colours, the studio's keyword colouring,
     completion opened by Ctrl/Cmd+Space and by typed member-access characters, and, for the
     "Background" source, the picture that its text carries. Message thread. */
-class Editor : public juce::CodeEditorComponent
+class Editor : public Framework::CodeEditor
 {
 public:
     /** The look of the editor and its scroll bars. */
@@ -32,10 +33,13 @@ public:
     /** Whether the characters before the caret make a completion request worth making. */
     bool isCompletable() const;
 
-    /** Asks for the completion popup at the caret. Until the popup is joined, requests go to
-        `completionRequested`, which tests watch. */
+    /** Opens the completion popup at the caret. With `completionRequested` set, the request goes
+        there instead (a test watching the triggers). */
     void requestCompletion (CompletionContext);
     std::function<void (Editor&, CompletionContext)> completionRequested;
+
+    /** Flips the line's breakpoint flag in the document (1-based line). */
+    void toggleBreakpoint (int line) override;
 
     /** Forgets the decoded picture so that the next paint decodes the text again. */
     void dropImage() { image = {}; }
@@ -57,6 +61,7 @@ private:
     Source& source;
     LookAndFeel lookAndFeel;
     juce::Image image;
+    std::unique_ptr<AutoComplete> autoComplete;
 
     JUCE_DECLARE_NON_COPYABLE (Editor)
 };
