@@ -41,6 +41,7 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     setUpButton (buildButton, "Build", vorlagrey, vorlablue, true, juce::Button::ConnectedOnLeft);
     resume.setVisible (false);
 
+    addChildComponent (plot);
     addAndMakeVisible (status);
     status.setColour (juce::ProgressBar::backgroundColourId, vorlagrey);
     status.setColour (StatusBar::fillColourId, juce::Colour (0xFFD3D3D3));
@@ -108,6 +109,14 @@ void Component::update()
     const bool debugMode = (mode & ModeBit::debug) != 0;
     status.setColour (juce::ProgressBar::backgroundColourId, debugMode ? vorladebug : vorlagrey);
     debugButton.setColour (juce::TextButton::buttonColourId, debugMode ? vorladebug : vorlagrey);
+
+    const auto current = tabs.getCurrentTabIndex();
+    const bool background = current >= 0 && tabs.getTabNames()[current] == "Background";
+    const auto& copy = plot.getCopy();
+    bool hasData = copy.dirty != 0;
+    for (int i = 0; i < 4; ++i)
+        hasData = hasData || copy.data[i].count != 0;
+    plot.setVisible (plotEnabled && hasData && !background && plot.getWidth() > 0);
 
     if (builder != nullptr)
     {
@@ -221,9 +230,16 @@ bool Component::save()
     return true;
 }
 
+void Component::showGraph (const vorla::Graph& graph) noexcept
+{
+    plotEnabled = true;
+    plot.update (graph);
+}
+
 void Component::rebuild()
 {
     debugging = false;
+    plotEnabled = false;
     mode &= ~ModeBit::debug;
     setConsole (Console::none, false);
     builder.reset(); // a running compiler is killed first
@@ -238,6 +254,8 @@ void Component::debug()
         b->setEnabled (false);
     console.clear();
 
+    if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
+        plotEnabled = false;
     if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources() && startDebugger && startDebugger())
     {
         debugging = true;
@@ -349,6 +367,7 @@ void Component::addEditorTab (Source& source, const juce::String& caption)
 
 bool Component::reinit (int m)
 {
+    plot.clear();
     tabs.clearTabs();
     editors.clear();
     console.mode = Console::none;
@@ -536,6 +555,20 @@ void Component::resized()
     resume.setBounds (c - 10, 0, 57, 20);
     const int right = (resume.isVisible() ? resume.getX() : debugButton.getX()) + 1;
     status.setBounds (left - 1, 0, juce::jmax (0, right - (left - 1)), 20);
+
+    // The plot lies over the right half of the first editor.
+    auto* first = editors.isEmpty() ? nullptr : editors[0];
+    if (first != nullptr && first->getParentComponent() != nullptr)
+    {
+        const auto e = getLocalArea (first, first->getLocalBounds());
+        const int half = getWidth() / 2;
+        const int inset = juce::jmin (e.getHeight(), 4);
+        const int height = e.getHeight() - inset - 4 < 0 ? 0 : e.getHeight() - inset - 4;
+        int width = juce::jmax (0, e.getRight() - half) - first->getScrollbarThickness();
+        width = juce::jmax (0, width);
+        if (width > 0)
+            plot.setBounds (half, e.getY() + inset, width, height);
+    }
 }
 
 void Component::buttonClicked (juce::Button* b)

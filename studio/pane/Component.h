@@ -8,9 +8,11 @@
 #include "studio/look/TabbedComponent_.h"
 #include "studio/pane/Console.h"
 #include "studio/pane/StatusBar.h"
+#include "studio/plot/Graph.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -60,6 +62,10 @@ public:
     static bool isCSynth (const std::string&);
     static bool isCEffect (const std::string&);
 
+    /** Render thread: the mini plugin's graph; a plot turned off by a build turns on again. */
+    void showGraph (const vorla::Graph&) noexcept;
+    Graph& getPlot() noexcept { return plot; }
+
     bool keyPressed (const juce::KeyPress&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void resized() override;
@@ -106,6 +112,8 @@ private:
     Console console;
     juce::TextButton resume, debugButton, help, saveButton, loadButton, buildButton;
     StatusBar status{ progress };
+    Graph plot;
+    std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     bool debugging = false;
     float fontHeight = 10.0f;

@@ -1,6 +1,7 @@
 #include "engine/ProcessorWatcher.h"
 #include "tests/framework-extensions/Wait.h"
 #include "tests/studio/ProjectFixture.h"
+#include "vorla/Graph.h"
 #include "window/settings/Settings.h"
 #include "window/studio/StudioHost.h"
 
@@ -46,7 +47,7 @@ public:
     void setParameters (MiniPlugin::Parameters* table) override { shown = table; }
     int getDisplayFlags() const override { return 0; }
     void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
-    void showGraph (vorla::Graph&) override {}
+    void showGraph (vorla::Graph& graph) override { studio.showGraph (graph); }
     void showConsoleText (const char* text) override { studio.getConsole().post (text); }
     void setPlaybackState (bool) override {}
     void aboutToClose() override { host.unloadMiniPlugin(); }
@@ -245,6 +246,16 @@ TEST_F (RoadTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAnEffect)
         window->showConsoleText (flood.c_str());
     ASSERT_TRUE (waitUntil ([&] { return !studio.getConsole().outputEnabled; }));
     EXPECT_TRUE (studio.getConsole().getView().getText().endsWith (Code::Console::tooMuchText));
+
+    // The mini plugin's plot shows over the editor once it sends points.
+    EXPECT_FALSE (studio.getPlot().isVisible());
+    auto graph = std::make_unique<vorla::Graph>();
+    for (int i = 0; i < 10; ++i)
+        graph->data[0].add ({ (double) i, (double) (i * i) });
+    graph->updated = true;
+    window->showGraph (*graph);
+    ASSERT_TRUE (waitUntil ([&] { return studio.getPlot().isVisible(); }));
+    EXPECT_GT (studio.getPlot().getX(), studio.getWidth() / 2 - 1);
 
     // A dropped picture shows on the "Background" tab.
     juce::Image picture (juce::Image::RGB, 120, 80, true);
