@@ -4,8 +4,9 @@
 
 namespace Code
 {
-/** The C++ tokeniser with the DSP language's own words, "signal" and "event", coloured as
-    keywords. One is shared by every editor of a studio. Message thread. */
+/** The C++ tokeniser of the studio's editors. The studio installs isVorlaKeyword as the
+    framework's process-wide keyword test, so the DSP language's own words, "signal" and "event",
+    are coloured as keywords. Message thread. */
 class VorlaCodeTokeniser : public juce::CPlusPlusCodeTokeniser
 {
 public:
@@ -13,7 +14,5 @@ public:
 
     /** A C++ keyword, or one of the language's own words (whole token, case-sensitive). */
     static bool isVorlaKeyword (juce::String::CharPointerType token, int length) noexcept;
-
-    int readNextToken (juce::CodeDocument::Iterator&) override;
 };
 } // namespace Code

@@ -20,6 +20,8 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     , project (p)
     , host (h)
 {
+    // Stays installed after the studio is gone: every editor of the plug-in shares the test.
+    juce::CppTokeniserFunctions::isReservedKeyword = &VorlaCodeTokeniser::isVorlaKeyword;
     addAndMakeVisible (tabs);
     tabs.setTabBarDepth (24);
     tabs.setIndent (4);

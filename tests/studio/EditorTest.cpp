@@ -1,5 +1,6 @@
 #include "studio/editor/Editor.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
+#include "studio/pane/Component.h"
 #include "studio/projects/BackgroundSource.h"
 #include "tests/studio/ProjectFixture.h"
 
@@ -53,8 +54,9 @@ TEST_F (EditorTest, KeysAndTypedTextAskForTheRightCompletion)
     EXPECT_EQ (asked[1], Code::CompletionContext::MemberAccess);
 }
 
-TEST_F (EditorTest, TheLanguagesOwnWordsAreKeywords)
+TEST_F (EditorTest, TheLanguagesOwnWordsAreKeywordsOnceAStudioExists)
 {
+    Code::Component studio (IPlugin::Effect, project, nullptr);
     juce::CodeDocument doc;
     doc.replaceAllContent ("signal event while signals s");
     juce::CodeDocument::Iterator it (doc);

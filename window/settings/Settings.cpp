@@ -77,8 +77,7 @@ Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button
     {
         if (i == 4)
             optimisationBox.addSeparator();
-        // Until captioned items reach the framework's box, the caption follows the text.
-        optimisationBox.addItem (juce::String (optimisationCaption[i]) + "  " + optimisationAnnotation[i], i + 1);
+        optimisationBox.addItem (optimisationCaption[i], optimisationAnnotation[i], i + 1);
     }
     optimisationBox.setSelectedId (1, juce::dontSendNotification);
 
