@@ -1,5 +1,6 @@
 #include "studio/editor/Editor.h"
 
+#include "studio/Colours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/ProjectFolder.h"
 
@@ -48,6 +49,8 @@ Editor::Editor (Source& s, Template<5>& p, juce::CodeTokeniser& tokeniser)
         if (auto* bar = dynamic_cast<juce::ScrollBar*> (child))
             bar->setLookAndFeel (&lookAndFeel);
     setColourScheme (getColourScheme());
+    // Off and on again, so that our own gutter replaces the framework's.
+    setLineNumbersShown (false);
     setLineNumbersShown (true);
     setLookAndFeel (&lookAndFeel);
 }
@@ -118,6 +121,60 @@ void Editor::requestCompletion (CompletionContext context)
 }
 
 void Editor::toggleBreakpoint (int line) { source.document.toggleBreakpoint (line); }
+
+void Editor::setLineNumbersShown (bool shown)
+{
+    if (shown == showLineNumbers)
+        return;
+    showLineNumbers = shown;
+    gutter.reset();
+    if (shown)
+    {
+        gutter = std::make_unique<GutterComponent> (*this);
+        addAndMakeVisible (gutter.get());
+    }
+    resized();
+}
+
+Editor::GutterComponent::GutterComponent (Editor& e)
+    : editor (e)
+{
+}
+
+Editor::GutterComponent::~GutterComponent() = default;
+
+void Editor::GutterComponent::mouseDown (const juce::MouseEvent& e)
+{
+    const int h = juce::jmax (1, editor.getLineHeight());
+    editor.toggleBreakpoint (editor.getFirstLineOnScreen() + e.y / h + 1);
+    repaint();
+}
+
+void Editor::GutterComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (editor.findColour (CodeEditorComponent::backgroundColourId)
+                   .overlaidWith (editor.findColour (lineNumberBackgroundId)));
+    const int h = juce::jmax (1, editor.getLineHeight());
+    const int first = editor.getFirstLineOnScreen();
+    const auto clip = g.getClipBounds();
+    const int startRow = juce::jmax (0, clip.getY() / h);
+    const int endRow = juce::jmin (lastNumLines - first, clip.getBottom() / h + 1, editor.getNumLinesOnScreen() + 1);
+
+    juce::Array<int> breakpoints;
+    editor.source.document.getBreakpoints (&breakpoints);
+    g.setFont (editor.getFont().withHeight (juce::jmin (13.0f, (float) h * 0.8f)));
+    for (int row = startRow; row < endRow; ++row)
+    {
+        const int n = first + row + 1;
+        if (breakpoints.contains (n))
+        {
+            g.setColour (VorlaColours::vorladebug);
+            g.fillRoundedRectangle (2.0f, (float) (row * h), (float) (getWidth() - 3), (float) h, 2.0f);
+        }
+        g.setColour (editor.findColour (lineNumberTextId));
+        g.drawFittedText (juce::String (n), 0, row * h, getWidth() - 2, h, juce::Justification::centredRight, 1, 0.2f);
+    }
+}
 
 bool Editor::keyPressed (const juce::KeyPress& key)
 {

@@ -25,6 +25,20 @@ public:
         void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
     };
 
+    /** The line numbers, with a marker behind each breakpoint line; a click flips the line's
+        breakpoint. */
+    class GutterComponent : public juce::CodeEditorComponent::GutterComponent
+    {
+    public:
+        explicit GutterComponent (Editor&);
+        ~GutterComponent() override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+    private:
+        Editor& editor;
+    };
+
     Editor (Source& source, Template<5>& project, juce::CodeTokeniser& tokeniser);
     ~Editor() override;
 
@@ -40,6 +54,7 @@ public:
 
     /** Flips the line's breakpoint flag in the document (1-based line). */
     void toggleBreakpoint (int line) override;
+    void setLineNumbersShown (bool) override;
 
     /** Forgets the decoded picture so that the next paint decodes the text again. */
     void dropImage() { image = {}; }

@@ -101,3 +101,39 @@ TEST_F (EditorTest, ABackgroundSourceIsShownAsItsPictureAtHalfSize)
     EXPECT_TRUE (text.isEnabled());
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorTest, AGutterClickFlipsTheBreakpointOfTheRowsLineAndMarksIt)
+{
+    juce::String text;
+    for (int i = 1; i <= 60; ++i)
+        text << "line " << i << "\n";
+    project.sources[0].document.replaceAllContent (text);
+    Code::Editor editor (project.sources[0], project, tokeniser);
+    editor.setSize (300, 200);
+    editor.scrollToLine (10); // the first visible line shows the number 11
+    ASSERT_EQ (editor.getFirstLineOnScreen(), 10);
+
+    juce::Component* gutter = nullptr;
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<Code::Editor::GutterComponent*> (child) != nullptr)
+            gutter = child;
+    ASSERT_NE (gutter, nullptr);
+    const int h = editor.getLineHeight();
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent click (mouse, { 5.0f, (float) (2 * h + 1) }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, gutter,
+                                  gutter, juce::Time::getCurrentTime(), { 5.0f, (float) (2 * h + 1) },
+                                  juce::Time::getCurrentTime(), 1, false);
+    gutter->mouseDown (click);
+    EXPECT_TRUE (project.sources[0].document.isBreakpoint (13));
+    EXPECT_EQ (project.sources[0].document.getBreakpoints (nullptr), 1);
+
+    const auto shot = gutter->createComponentSnapshot (gutter->getLocalBounds());
+    EXPECT_EQ (shot.getPixelAt (3, 2 * h + h / 2).getRed(), 0xF0); // the marker, in the debug colour
+    EXPECT_NE (shot.getPixelAt (3, 1 * h + h / 2).getRed(), 0xF0);
+
+    gutter->mouseDown (click);
+    EXPECT_FALSE (project.sources[0].document.isBreakpoint (13));
+}
+} // namespace
