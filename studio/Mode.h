@@ -17,5 +17,9 @@ namespace ModeBit
 } // namespace ModeBit
 
 /** The build's plug-in type: synth projects for Orvane, effect projects for Tuvane. */
-using PluginType = PluginAudioProcessor::Type;
+enum class PluginType : int
+{
+    effect = IPlugin::Effect,
+    synth = IPlugin::Synth
+};
 } // namespace Code
