@@ -1,0 +1,254 @@
+#include "platform/PluginBundle.h"
+#include "plugin/HostParameter.h"
+#include "window/PluginAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+template <typename Condition>
+bool runUntil (Condition condition)
+{
+    for (int i = 0; i < 4000 && !condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return condition();
+}
+
+/** Drives the real pointer of the X server, as a user's hand would. */
+void xdotool (const juce::StringArray& args)
+{
+    juce::ChildProcess p;
+    juce::StringArray command ("xdotool");
+    command.addArray (args);
+    ASSERT_TRUE (p.start (command));
+    // The pointer moves in another process; the dispatch loop keeps running meanwhile.
+    ASSERT_TRUE (runUntil ([&] { return !p.isRunning(); }));
+}
+
+juce::StringArray at (juce::Point<int> p) { return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }; }
+
+void click (juce::Point<int> p)
+{
+    auto args = at (p);
+    args.addArray ({ "click", "1" });
+    xdotool (args);
+}
+
+void drag (juce::Point<int> from, juce::Point<int> to)
+{
+    auto args = at (from);
+    args.addArray ({ "mousedown", "1" });
+    args.addArray (at (from + (to - from) / 2));
+    args.addArray (at (to));
+    args.addArray ({ "mouseup", "1" });
+    xdotool (args);
+}
+
+/** A host's frame around the window. */
+struct Frame : juce::DocumentWindow
+{
+    explicit Frame (juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow ("Host", juce::Colours::black, 0)
+    {
+        setUsingNativeTitleBar (true);
+        setContentOwned (editor, true);
+        setTopLeftPosition (20, 20);
+        setVisible (true);
+    }
+};
+
+/** A processor of the effect build beside a temporary bundle, with the seven-control mini plugin
+    built by the real compiler into the folder that holds the bundle. */
+class PluginWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("window");
+        folder.createDirectory();
+        auto bundle = folder.getChildFile ("Tuvane.vst3");
+        bundle.createDirectory();
+        PluginBundle::useBundleAt (bundle);
+
+        juce::ChildProcess compiler;
+        ASSERT_TRUE (compiler.start (
+            juce::StringArray{ "clang++", "-shared", "-fPIC", "-O1", "-std=c++17", "-Wl,-Bsymbolic",
+                               "-I" VEMO_SOURCE_DIR, VEMO_SOURCE_DIR "/tests/window/fixtures/SevenControls.cpp", "-o",
+                               folder.getChildFile ("SevenControls.dylib").getFullPathName() }));
+        const auto output = compiler.readAllProcessOutput();
+        ASSERT_EQ (compiler.getExitCode(), 0u) << output;
+
+        processor = makeProcessor();
+    }
+
+    void TearDown() override
+    {
+        frame = nullptr;
+        processor = nullptr;
+        PluginBundle::useBundleAt ({});
+        folder.deleteRecursively();
+    }
+
+    std::unique_ptr<PluginAudioProcessor> makeProcessor()
+    {
+        auto p = std::make_unique<PluginAudioProcessor> (IPlugin::Effect);
+        HostParameter::addAllTo (*p);
+        p->setEditorFactory (PluginAudioProcessorEditor::create);
+        p->prepareToPlay (48000.0, 64);
+        p->pluginName = "SevenControls";
+        return p;
+    }
+
+    /** Opens the window in a host frame and waits for it to show the mini plugin's controls. */
+    PluginAudioProcessorEditor& open()
+    {
+        frame = std::make_unique<Frame> (processor->createEditorIfNeeded());
+        auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
+        EXPECT_TRUE (runUntil ([&] { return editor.getControls().size() == 7 && editor.hasStarted(); }));
+        // The first tick sizes the window; the tall panel needs room for its transport row.
+        editor.setSize (400, 310);
+        EXPECT_TRUE (runUntil ([&] { return frame->isOnDesktop() && frame->getPeer() != nullptr; }));
+        return editor;
+    }
+
+    void close()
+    {
+        frame = nullptr;
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    }
+
+    /** One block through the processor: the left channel holds what each control last told the
+        mini plugin, the right the number of control calls. */
+    juce::AudioBuffer<float> block()
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        return buffer;
+    }
+
+    float received (int control) { return block().getSample (0, control); }
+
+    float hostValue (int control)
+    {
+        auto* p = dynamic_cast<HostParameter*> (processor->getParameters()[control]);
+        return p->toControl (p->getValue());
+    }
+
+    juce::Point<int> centreOf (PluginAudioProcessorEditor& e, int control)
+    {
+        return e.getControls().component (control)->getScreenBounds().getCentre();
+    }
+
+    juce::File folder;
+    std::unique_ptr<PluginAudioProcessor> processor;
+    std::unique_ptr<Frame> frame;
+};
+
+/** Records what the host hears of each parameter. */
+struct HostEar : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        last[index] = value;
+        ++changes[index];
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    std::map<int, float> last;
+    std::map<int, int> changes;
+};
+
+enum Control
+{
+    gain,
+    kick,
+    hold,
+    mix,
+    shape,
+    level,
+    bend
+};
+
+TEST_F (PluginWindowTest, MouseInputOnEachControlReachesTheHostAndTheMiniPlugin)
+{
+    auto& editor = open();
+    HostEar ear;
+    processor->addListener (&ear);
+    auto& controls = editor.getControls();
+
+    // Dial: a drag turns it away from its initial value.
+    auto* dial = dynamic_cast<juce::Slider*> (controls.component (gain));
+    const auto dialCentre = centreOf (editor, gain) - juce::Point<int> (0, 10);
+    drag (dialCentre, dialCentre - juce::Point<int> (0, 40));
+    ASSERT_TRUE (runUntil ([&] { return dial->getValue() != 5.0; }));
+    EXPECT_NEAR (received (gain), (float) dial->getValue(), 1e-4);
+    EXPECT_NEAR (hostValue (gain), (float) dial->getValue(), 1e-3);
+    EXPECT_GT (ear.changes[gain], 0);
+
+    // Momentary button: 1 while held, 0 once let go, and the host hears nothing of it.
+    const auto kickAt = centreOf (editor, kick);
+    auto held = at (kickAt);
+    held.addArray ({ "mousedown", "1" });
+    xdotool (held);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
+    xdotool ({ "mouseup", "1" });
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
+    EXPECT_EQ (ear.changes[kick], 0);
+
+    // Toggle: a click switches it on, for the host and the mini plugin.
+    click (centreOf (editor, hold));
+    ASSERT_TRUE (runUntil ([&] { return received (hold) == 1.0f; }));
+    EXPECT_EQ (hostValue (hold), 1.0f);
+
+    // Slider: automatically placed, so a vertical bar; dragged upwards it rises. (A click on its
+    // number edits the text instead.)
+    const auto mixBounds = controls.component (mix)->getScreenBounds();
+    drag (mixBounds.getCentre(), { mixBounds.getCentreX(), mixBounds.getY() - 30 });
+    ASSERT_TRUE (runUntil ([&] { return received (mix) > 0.7f; }));
+    EXPECT_NEAR (hostValue (mix), received (mix), 1e-3);
+
+    // Menu: its list opens under the pointer; the last option is chosen.
+    auto* menu = dynamic_cast<juce::ComboBox*> (controls.component (shape));
+    click (centreOf (editor, shape));
+    ASSERT_TRUE (runUntil ([&] { return menu->isPopupActive(); }));
+    juce::Component* list = nullptr;
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != frame.get() && c->isShowing())
+                    list = c;
+            return list != nullptr;
+        }));
+    // A menu takes no release in its first 250 ms, so that the click that opened it chooses nothing.
+    const auto opened = juce::Time::getMillisecondCounter();
+    runUntil ([&] { return juce::Time::getMillisecondCounter() > opened + 300; });
+    const auto listBounds = list->getScreenBounds();
+    xdotool (at ({ listBounds.getCentreX(), listBounds.getBottom() - 12 }));
+    xdotool ({ "mousedown", "1" });
+    xdotool ({ "mouseup", "1" });
+    ASSERT_TRUE (runUntil ([&] { return received (shape) == 2.0f; }));
+    EXPECT_EQ (hostValue (shape), 2.0f);
+    EXPECT_EQ (menu->getSelectedId(), 3);
+
+    // Meter: the user cannot move it. The toggle's click after it shows that its click was handled.
+    click (centreOf (editor, level));
+    click (centreOf (editor, hold));
+    ASSERT_TRUE (runUntil ([&] { return received (hold) == 0.0f; }));
+    EXPECT_EQ (received (level), -1.0f);
+
+    // Wheel: turned and let go, it springs back to its rest value, which the mini plugin hears last.
+    auto* wheel = dynamic_cast<juce::Slider*> (controls.component (bend));
+    const auto bendCentre = centreOf (editor, bend);
+    drag (bendCentre, bendCentre - juce::Point<int> (0, 40));
+    ASSERT_TRUE (runUntil ([&] { return ear.changes[bend] >= 2 && wheel->getValue() == 8192.0; }));
+    EXPECT_EQ (received (bend), 8192.0f);
+    EXPECT_EQ (hostValue (bend), 8192.0f);
+
+    processor->removeListener (&ear);
+}
+} // namespace
