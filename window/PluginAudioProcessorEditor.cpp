@@ -334,6 +334,8 @@ void PluginAudioProcessorEditor::showCode (bool show)
 //==================================================================================================
 void PluginAudioProcessorEditor::timerCallback()
 {
+    ++ticks;
+
     if (processor.recordState.load() == 5)
     {
         processor.recordState = 0;

@@ -91,6 +91,7 @@ public:
 
     /** What the tests and the layout read. */
     bool hasStarted() const noexcept { return !firstTick; }
+    int getTickCount() const noexcept { return ticks; }
     int getLayoutFlags() const noexcept { return layoutFlags; }
     MiniPluginControls& getControls() noexcept { return controls; }
     TabbedComponent_& getTabs() noexcept { return displayTabs; }
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<WindowObserver> observer;
     juce::File recordingFile;
     bool firstTick = false;
+    int ticks = 0;
     juce::MidiKeyboardComponent keyboard;
     juce::Slider barSlider;
     std::atomic<int> displayFlags{ 9 };

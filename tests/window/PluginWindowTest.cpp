@@ -252,3 +252,190 @@ TEST_F (PluginWindowTest, MouseInputOnEachControlReachesTheHostAndTheMiniPlugin)
     processor->removeListener (&ear);
 }
 } // namespace
+
+namespace
+{
+TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
+{
+    auto& editor = open();
+    auto& controls = editor.getControls();
+    const auto automate = [&] (int control, float value)
+    {
+        auto* p = dynamic_cast<HostParameter*> (processor->getParameters()[control]);
+        p->setValue (p->toNormalised (value));
+    };
+
+    automate (gain, 7.5f);
+    automate (hold, 1.0f);
+    automate (mix, 0.25f);
+    automate (shape, 1.0f);
+    automate (level, 0.8f);
+    automate (bend, 12000.0f);
+
+    auto* dial = dynamic_cast<juce::Slider*> (controls.component (gain));
+    auto* toggle = dynamic_cast<juce::Button*> (controls.component (hold));
+    auto* slider = dynamic_cast<juce::Slider*> (controls.component (mix));
+    auto* menu = dynamic_cast<juce::ComboBox*> (controls.component (shape));
+    auto* meter = dynamic_cast<juce::Slider*> (controls.component (level));
+    auto* wheel = dynamic_cast<juce::Slider*> (controls.component (bend));
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            return std::abs (dial->getValue() - 7.5) < 1e-3 && toggle->getToggleState()
+                   && std::abs (slider->getValue() - 0.25) < 1e-3 && menu->getSelectedId() == 2
+                   && std::abs (meter->getValue() - 0.8) < 1e-3 && std::abs (wheel->getValue() - 12000.0) < 0.5;
+        }));
+
+    // Only the toggle passes the host's value on to the mini plugin; the others are shown quietly.
+    const auto after = block();
+    EXPECT_EQ (after.getSample (0, hold), 1.0f);
+    for (int c : { gain, mix, shape, level, bend })
+        EXPECT_EQ (after.getSample (0, c), -1.0f) << c;
+}
+
+TEST_F (PluginWindowTest, ValuesSurviveReopeningAndARestoredState)
+{
+    {
+        auto& editor = open();
+        auto* dial = dynamic_cast<juce::Slider*> (editor.getControls().component (gain));
+        auto* menu = dynamic_cast<juce::ComboBox*> (editor.getControls().component (shape));
+        dial->setValue (3.25, juce::sendNotificationSync);
+        menu->setSelectedId (3, juce::sendNotificationSync);
+        EXPECT_EQ (received (gain), 3.25f);
+    }
+    close();
+
+    const auto shows = [&] (PluginAudioProcessorEditor& editor)
+    {
+        auto* dial = dynamic_cast<juce::Slider*> (editor.getControls().component (gain));
+        auto* menu = dynamic_cast<juce::ComboBox*> (editor.getControls().component (shape));
+        return runUntil ([&] { return dial->getValue() == 3.25 && menu->getSelectedId() == 3; });
+    };
+
+    EXPECT_TRUE (shows (open()));
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    close();
+
+    processor = makeProcessor();
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (shows (open()));
+}
+
+TEST_F (PluginWindowTest, AnUntouchedWindowNeverMakesABlockPassUnprocessed)
+{
+    auto& editor = open();
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 }, skipped{ 0 };
+
+    // A block that found the plug-in lock taken passes its silent input through; the mini plugin
+    // would have written -1 for the meter, which nothing sends to it.
+    std::thread audio (
+        [&]
+        {
+            while (!stop)
+            {
+                if (block().getSample (0, level) != -1.0f)
+                    ++skipped;
+                ++blocks;
+            }
+        });
+
+    const int start = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= start + 20; }));
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 20);
+    EXPECT_EQ (skipped.load(), 0);
+}
+
+TEST_F (PluginWindowTest, OpeningAndClosingWhileAudioRunsLosesNothing)
+{
+    {
+        auto& editor = open();
+        dynamic_cast<juce::Slider*> (editor.getControls().component (gain))->setValue (8.0, juce::sendNotificationSync);
+    }
+    close();
+
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 };
+    std::thread audio (
+        [&]
+        {
+            while (!stop)
+            {
+                block();
+                ++blocks;
+            }
+        });
+
+    for (int cycle = 0; cycle < 25; ++cycle)
+    {
+        auto& editor = open();
+        auto* dial = dynamic_cast<juce::Slider*> (editor.getControls().component (gain));
+        ASSERT_TRUE (runUntil ([&] { return dial->getValue() == 8.0; })) << "cycle " << cycle;
+        close();
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (processor->getError(), Library::none);
+}
+
+TEST_F (PluginWindowTest, HostileControlRecordsNeitherCrashNorHang)
+{
+    auto& editor = open();
+    auto table = std::make_unique<MiniPlugin::Parameters>();
+    std::memset (table.get(), 0, sizeof (MiniPlugin::Parameters));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Bad
+    {
+        int type;
+        float min, max, initial;
+        int optionCount;
+        const char* name;
+    };
+    const Bad bad[] = {
+        { MiniPlugin::Dial, 1.0f, 1.0f, 1.0f, 0, "empty" },
+        { MiniPlugin::Slider, 5.0f, -5.0f, 0.0f, 0, "reversed" },
+        { MiniPlugin::Wheel, nan, nan, nan, 0, "\xff\xfe" },
+        { MiniPlugin::Meter, -inf, inf, 0.0f, 0, "\xc0\xaf" },
+        { MiniPlugin::Menu, 0.0f, 1.0f, 0.0f, 100000, "menu" },
+        { MiniPlugin::Menu, 0.0f, 1.0f, 0.0f, -7, "negative" },
+        { MiniPlugin::Menu, 0.0f, 1.0f, 0.0f, 2, "blank options" },
+        { MiniPlugin::Dial, 1e30f, 3e38f, 0.0f, 0, "huge" },
+    };
+    int n = 0;
+    for (const auto& b : bad)
+    {
+        auto& c = table->controls[n++];
+        c.type = b.type;
+        c.min = b.min;
+        c.max = b.max;
+        c.initial = c.value = b.initial;
+        c.optionCount = b.optionCount;
+        std::strncpy (c.name, b.name, sizeof (c.name));
+        c.x = c.y = c.width = c.height = -1;
+    }
+    // A name that fills its field without an end byte.
+    std::memset (table->controls[0].name, 'A', sizeof (table->controls[0].name));
+    table->controls[2].value = nan;
+    table->count = n;
+
+    editor.setParameters (table.get());
+    const int start = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= start + 3; }));
+    EXPECT_EQ (editor.getControls().size(), n);
+    EXPECT_EQ (editor.getControls().spec (0).name, juce::String::repeatedString ("A", MiniPlugin::nameLength));
+
+    // A table that claims more records than it can hold is cut to its size.
+    table->count = 1 << 30;
+    editor.setParameters (table.get());
+    EXPECT_EQ (editor.getControls().size(), MiniPlugin::maxControls);
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= start + 5; }));
+    editor.setParameters (nullptr);
+}
+} // namespace
