@@ -491,10 +491,15 @@ void PluginAudioProcessorEditor::windowDidEnterFullScreen (juce::Rectangle<int> 
 {
     fullScreen = true;
     setBounds (0, 0, visibleArea.getWidth(), visibleArea.getHeight());
+    // The window manager may have given the window this size already; the mode changes anyway.
+    resized();
+    repaint();
 }
 
 void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> savedFrame)
 {
     fullScreen = false;
     setBounds (0, 0, savedFrame.getWidth(), savedFrame.getHeight());
+    resized();
+    repaint();
 }
