@@ -259,6 +259,9 @@ TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
 {
     auto& editor = open();
     auto& controls = editor.getControls();
+    // Out of the way: a toggle under the pointer sends its value again on every hover change.
+    xdotool ({ "mousemove", "--sync", "0", "0" });
+    const float callsBefore = block().getSample (1, 0);
     const auto automate = [&] (int control, float value)
     {
         auto* p = dynamic_cast<HostParameter*> (processor->getParameters()[control]);
@@ -286,9 +289,10 @@ TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
                    && std::abs (meter->getValue() - 0.8) < 1e-3 && std::abs (wheel->getValue() - 12000.0) < 0.5;
         }));
 
-    // Only the toggle passes the host's value on to the mini plugin; the others are shown quietly.
+    // Only the toggle passes the host's value on to the mini plugin, once; the others are shown quietly.
     const auto after = block();
     EXPECT_EQ (after.getSample (0, hold), 1.0f);
+    EXPECT_EQ (after.getSample (1, 0), callsBefore + 1.0f);
     for (int c : { gain, mix, shape, level, bend })
         EXPECT_EQ (after.getSample (0, c), -1.0f) << c;
 }
