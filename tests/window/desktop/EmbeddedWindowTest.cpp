@@ -1,46 +1,11 @@
 #include "tests/support/Vst3Host.h"
+#include "tests/window/desktop/Desktop.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-template <typename Condition>
-bool runUntil (Condition condition)
-{
-    for (int i = 0; i < 4000 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
-
-void xdotool (const juce::StringArray& args)
-{
-    juce::ChildProcess p;
-    juce::StringArray command ("xdotool");
-    command.addArray (args);
-    ASSERT_TRUE (p.start (command));
-    ASSERT_TRUE (runUntil ([&] { return !p.isRunning(); }));
-}
-
-/** The pointer moved to a point of a window, counted from the window's own corner as the X server
-    sees it, whatever the framework has yet learnt of where the window manager put the window. */
-juce::String frameWindow;
-juce::StringArray at (juce::Point<int> p)
-{
-    return { "mousemove", "--window", frameWindow, "--sync", juce::String (p.x), juce::String (p.y) };
-}
-
-/** A host application's window around the plug-in's view. */
-struct HostFrame : juce::DocumentWindow
-{
-    explicit HostFrame (juce::AudioProcessorEditor* view)
-        : juce::DocumentWindow ("Host", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentOwned (view, true);
-        setTopLeftPosition (40, 40);
-        setVisible (true);
-    }
-};
+using namespace Desktop;
 
 /** The window as a VST3 host sees it: the plug-in's own bundle, copied into a temporary folder
     beside the seven-control mini plugin, loaded through the framework's VST3 host. */
@@ -81,30 +46,23 @@ protected:
 
 TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
 {
-    frame = std::make_unique<HostFrame> (instance->createEditorIfNeeded());
+    frame = std::make_unique<HostFrame> (instance->createEditorIfNeeded(), juce::Point<int> (40, 40));
     auto* view = frame->getContentComponent();
     ASSERT_NE (view, nullptr);
 
     // The window's first tick makes it compact, and the host's frame follows.
     ASSERT_TRUE (runUntil ([&] { return view->getWidth() == 400 && view->getHeight() == 250; }));
-    frameWindow = juce::String ((juce::pointer_sized_uint) frame->getPeer()->getNativeHandle());
+    auto* window = frame->getPeer();
 
     // The corner resizer, dragged by the pointer, grows the window up to its compact limits.
     const auto corner = view->getBounds().getBottomRight() - juce::Point<int> (4, 4);
-    auto drag = at (corner);
-    drag.addArray ({ "mousedown", "1" });
-    drag.addArray (at (corner + juce::Point<int> (120, 30)));
-    drag.addArray (at (corner + juce::Point<int> (300, 200)));
-    drag.addArray ({ "mouseup", "1" });
-    xdotool (drag);
+    drag (corner, corner + juce::Point<int> (300, 200), window);
     ASSERT_TRUE (runUntil ([&] { return view->getWidth() == 640 && view->getHeight() == 310; }));
 
     // "Edit C++" sits in the tab area's lower left corner; it opens the studio, and the host's
     // frame grows to the studio's height.
     const auto edit = juce::Point<int> (400 + 10 + 30, 5 + 293 - 28 + 10);
-    auto click = at (edit);
-    click.addArray ({ "click", "1" });
-    xdotool (click);
+    click (edit, window);
     ASSERT_TRUE (runUntil ([&] { return view->getHeight() == 650; }));
     EXPECT_EQ (frame->getContentComponent()->getWidth(), 640);
 
@@ -112,9 +70,7 @@ TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
     auto* hold = instance->getParameters()[2];
     ASSERT_TRUE (runUntil ([&] { return hold->getName (64) == "Hold"; }));
     const auto toggle = juce::Point<int> (75 * 2 + 20 + 30, 10 + 10);
-    click = at (toggle);
-    click.addArray ({ "click", "1" });
-    xdotool (click);
+    click (toggle, window);
     EXPECT_TRUE (runUntil ([&] { return hold->getValue() == 1.0f; }));
 
     // Closing the view while audio runs leaves the processor working.

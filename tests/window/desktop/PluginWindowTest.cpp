@@ -2,6 +2,8 @@
 #include "plugin/HostParameter.h"
 #include "window/PluginAudioProcessorEditor.h"
 
+#include "tests/window/desktop/Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,56 +11,7 @@
 
 namespace
 {
-template <typename Condition>
-bool runUntil (Condition condition)
-{
-    for (int i = 0; i < 4000 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
-
-/** Drives the real pointer of the X server, as a user's hand would. */
-void xdotool (const juce::StringArray& args)
-{
-    juce::ChildProcess p;
-    juce::StringArray command ("xdotool");
-    command.addArray (args);
-    ASSERT_TRUE (p.start (command));
-    // The pointer moves in another process; the dispatch loop keeps running meanwhile.
-    ASSERT_TRUE (runUntil ([&] { return !p.isRunning(); }));
-}
-
-juce::StringArray at (juce::Point<int> p) { return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }; }
-
-void click (juce::Point<int> p)
-{
-    auto args = at (p);
-    args.addArray ({ "click", "1" });
-    xdotool (args);
-}
-
-void drag (juce::Point<int> from, juce::Point<int> to)
-{
-    auto args = at (from);
-    args.addArray ({ "mousedown", "1" });
-    args.addArray (at (from + (to - from) / 2));
-    args.addArray (at (to));
-    args.addArray ({ "mouseup", "1" });
-    xdotool (args);
-}
-
-/** A host's frame around the window. */
-struct Frame : juce::DocumentWindow
-{
-    explicit Frame (juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow ("Host", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentOwned (editor, true);
-        setTopLeftPosition (20, 20);
-        setVisible (true);
-    }
-};
+using namespace Desktop;
 
 /** A processor of the effect build beside a temporary bundle, with the seven-control mini plugin
     built by the real compiler into the folder that holds the bundle. */
@@ -105,7 +58,7 @@ protected:
     /** Opens the window in a host frame and waits for it to show the mini plugin's controls. */
     PluginAudioProcessorEditor& open()
     {
-        frame = std::make_unique<Frame> (processor->createEditorIfNeeded());
+        frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded());
         auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
         EXPECT_TRUE (runUntil ([&] { return editor.getControls().size() == 7 && editor.hasStarted(); }));
         // The first tick sizes the window; the tall panel needs room for its transport row.
@@ -146,7 +99,7 @@ protected:
 
     juce::File folder;
     std::unique_ptr<PluginAudioProcessor> processor;
-    std::unique_ptr<Frame> frame;
+    std::unique_ptr<HostFrame> frame;
 };
 
 /** Records what the host hears of each parameter. */

@@ -2,26 +2,13 @@
 #include "plugin/HostParameter.h"
 #include "window/PluginAudioProcessorEditor.h"
 
-#include <gtest/gtest.h>
+#include "tests/window/desktop/Desktop.h"
 
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 namespace
 {
-template <typename Condition>
-bool runUntil (Condition condition)
-{
-    for (int i = 0; i < 4000 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
-
-void run (const juce::StringArray& command)
-{
-    juce::ChildProcess p;
-    ASSERT_TRUE (p.start (command));
-    ASSERT_TRUE (runUntil ([&] { return !p.isRunning(); }));
-}
+using namespace Desktop;
 
 /** With VEMO_WINDOW_SHOTS naming a folder, each mode is also saved there as a picture. */
 void shoot (const juce::String& name)
@@ -36,41 +23,12 @@ void shoot (const juce::String& name)
     run ({ "import", "-window", "root", juce::File (folder).getChildFile (name + ".png").getFullPathName() });
 }
 
-/** Asks the window manager, as a user's key press would, to put a window in or out of full screen. */
-void requestFullScreen (juce::Component& window, bool on)
-{
-    auto* d = XOpenDisplay (nullptr);
-    ASSERT_NE (d, nullptr);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = (Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
-    e.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = on ? 1 : 0;
-    e.xclient.data.l[1] = (long) XInternAtom (d, "_NET_WM_STATE_FULLSCREEN", False);
-    e.xclient.data.l[3] = 1;
-    XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XCloseDisplay (d);
-}
-
 void closeMessageBoxes()
 {
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
             box->exitModalState (0);
 }
-
-struct Frame : juce::DocumentWindow
-{
-    explicit Frame (juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow ("Host", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentOwned (editor, true);
-        setTopLeftPosition (20, 20);
-        setVisible (true);
-    }
-};
 
 class WindowModesTest : public testing::TestWithParam<IPlugin::Type>
 {
@@ -98,12 +56,12 @@ protected:
 
     juce::File folder;
     std::unique_ptr<PluginAudioProcessor> processor;
-    std::unique_ptr<Frame> frame;
+    std::unique_ptr<HostFrame> frame;
 };
 
 TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
 {
-    frame = std::make_unique<Frame> (processor->createEditorIfNeeded());
+    frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded());
     auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
 
     // Compact: whatever size was stored, the first tick makes it 400 x 250, and the tabs lie
@@ -126,7 +84,7 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     auto& edit = editor.getEditButton();
     ASSERT_TRUE (runUntil ([&] { return edit.isShowing(); }));
     const auto centre = edit.getScreenBounds().getCentre();
-    run ({ "xdotool", "mousemove", "--sync", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+    click (centre);
     ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible(); }));
     EXPECT_EQ (editor.getHeight(), 650);
     ASSERT_TRUE (runUntil ([&] { return frame->getContentComponent()->getHeight() == 650; }));
@@ -153,7 +111,7 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
 
     // Full screen, asked of the window manager: the window fills the screen, the tabs move under
     // the panel and the logo sits on a tag beside them.
-    requestFullScreen (*frame, true);
+    requestFullScreen (handleOf (*frame), true);
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     ASSERT_TRUE (runUntil ([&] { return editor.isFullScreen() && editor.getWidth() == screen.getWidth(); }));
     ASSERT_TRUE (runUntil ([&] { return editor.getHeight() == screen.getHeight(); }));
@@ -166,7 +124,7 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     }
     shoot (build() + "-fullscreen");
 
-    requestFullScreen (*frame, false);
+    requestFullScreen (handleOf (*frame), false);
     ASSERT_TRUE (runUntil ([&] { return !editor.isFullScreen(); }));
     EXPECT_EQ (editor.getWidth(), 1280);
     EXPECT_EQ (editor.getHeight(), 640);

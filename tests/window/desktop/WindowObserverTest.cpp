@@ -1,39 +1,16 @@
 #include "platform/WindowObserver.h"
 
-#include <gtest/gtest.h>
+#include "tests/window/desktop/Desktop.h"
 
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 namespace
 {
+using namespace Desktop;
+
 /** Outside a standalone application the framework installs no X error handler, and Xlib's default
     one ends the process on the first failed request; a host has its own, so the tests have one too. */
 const auto tolerant = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-
-/** Asks the window manager, as a user's key press would, to put a window in or out of full screen. */
-void requestFullScreen (unsigned long window, bool on)
-{
-    auto* d = XOpenDisplay (nullptr);
-    ASSERT_NE (d, nullptr);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = on ? 1 : 0;
-    e.xclient.data.l[1] = (long) XInternAtom (d, "_NET_WM_STATE_FULLSCREEN", False);
-    e.xclient.data.l[3] = 1;
-    XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XCloseDisplay (d);
-}
-
-template <typename Condition>
-bool runUntil (Condition condition)
-{
-    for (int i = 0; i < 2000 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
 
 struct Recorder : WindowObserver::Target
 {
