@@ -395,4 +395,22 @@ TEST_F (PluginWindowTest, HostileControlRecordsNeitherCrashNorHang)
     EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= start + 5; }));
     editor.setParameters (nullptr);
 }
+
+TEST_F (PluginWindowTest, OnlyOnePngFileMayBeDropped)
+{
+    auto& editor = open();
+    const struct
+    {
+        juce::StringArray files;
+        bool taken;
+    } cases[] = {
+        { { "/tmp/back.png" }, true },
+        { { "/tmp/back.PNG" }, false },
+        { { "/tmp/back.jpg" }, false },
+        { { "/tmp/a.png", "/tmp/b.png" }, false },
+        { {}, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (editor.isInterestedInFileDrag (c.files), c.taken) << c.files.joinIntoString (" ");
+}
 } // namespace

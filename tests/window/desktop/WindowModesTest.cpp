@@ -87,6 +87,8 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     click (centre);
     ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible(); }));
     EXPECT_EQ (editor.getHeight(), 650);
+    // After a click the computer keyboard plays the on-screen one, which only the synth has.
+    EXPECT_EQ (editor.getKeyboard().hasKeyboardFocus (false), synth());
     ASSERT_TRUE (runUntil ([&] { return frame->getContentComponent()->getHeight() == 650; }));
     EXPECT_EQ (editor.getTabs().getBounds(), juce::Rectangle<int> (400, 5, 230, 293));
     EXPECT_EQ (editor.getDisplayFlags() & 1, 1);
