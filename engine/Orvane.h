@@ -3,12 +3,13 @@
 #include "engine/OrvaneVoice.h"
 #include "engine/Plugin.h"
 #include "engine/Synth.h"
+#include "engine/debug/DebugInstance.h"
 
 #include <array>
 
 /** The synth deliverable's plug-in object: the synthesiser that renders the notes, and the host of
     a synth mini plugin whose 32 note objects its 32 voices drive. */
-class Orvane : public Synth, public Plugin<MiniPlugin::Synth>
+class Orvane : public Synth, public Plugin<MiniPlugin::Synth>, public Debug::Instance
 {
 public:
     Orvane();
@@ -20,9 +21,18 @@ public:
     bool loadMiniPlugin (const char* name, bool silent) override;
     bool process (const float** inputs, float** outputs, int samples) override;
     void setSampleRate (float rate) override;
+    void onControl (int index, float value) override;
+    void onPreset (int index) override;
+    int getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const override;
+
+    /** Links the 32 voices too. */
+    void setDebug (Debug::SharedMemory<Debug::State>* memory) override;
 
     /** Voice j; the processor hands the voices to the synthesiser, which then owns them. */
     OrvaneVoice* getVoice (int j) const noexcept { return voices[(size_t) j]; }
+
+protected:
+    void noteEnded (int voice) override;
 
 private:
     bool load (const char* name, bool silent, WarningBox::Wait);

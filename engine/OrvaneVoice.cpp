@@ -3,14 +3,20 @@
 #include <cmath>
 
 OrvaneVoice::OrvaneVoice (int voiceIndex, Library& owner)
-    : index (voiceIndex)
+    : Debug::Instance (nullptr)
+    , index (voiceIndex)
     , library (&owner)
 {
 }
 
 void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
 {
-    if (callsNote())
+    if (auto* call = queueCall (Debug::State::CallKind::noteStart, index))
+    {
+        call->put (8, (int32_t) pitch);
+        call->put (12, noteVelocity);
+    }
+    else if (callsNote())
         library->call ("noteOnStart", "MyNote::onStartNote", note, pitch, noteVelocity);
 
     frequency = (float) juce::MidiMessage::getMidiNoteInHertz (pitch, 440.0);
@@ -21,6 +27,13 @@ void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
 
 bool OrvaneVoice::onStopNote (float noteVelocity)
 {
+    if (auto* call = queueCall (Debug::State::CallKind::noteStop, index))
+    {
+        // The debug host answers in the still-active byte; the round trip stops the voice then.
+        call->put (8, noteVelocity);
+        call->put (12, (unsigned char) 1);
+        return false;
+    }
     if (!callsNote())
         return true;
     bool stillActive = false;
@@ -30,18 +43,42 @@ bool OrvaneVoice::onStopNote (float noteVelocity)
 
 void OrvaneVoice::onPitchWheel (int value)
 {
-    if (callsNote())
+    if (auto* call = queueCall (Debug::State::CallKind::notePitchWheel, index))
+        call->put (8, (int32_t) value);
+    else if (callsNote())
         library->call ("noteOnPitchWheel", "MyNote::onPitchWheel", note, value);
 }
 
 void OrvaneVoice::onControlChange (int controller, int value)
 {
-    if (callsNote())
+    if (auto* call = queueCall (Debug::State::CallKind::noteControlChange, index))
+    {
+        call->put (8, (int32_t) controller);
+        call->put (12, (int32_t) value);
+    }
+    else if (callsNote())
         library->call ("noteOnControlChange", "MyNote::onControlChange", note, controller, value);
 }
 
-bool OrvaneVoice::process (float** channels, int, int samples, int)
+bool OrvaneVoice::process (float** channels, int, int samples, int startSample)
 {
+    Debug::ScopedLink link (*this);
+    if (auto* state = getDebugState())
+    {
+        // The debug host renders the note into the shared block; the voice's own buffer stays
+        // silent so that nothing is added twice.
+        if ((state->getFlags() & Debug::State::stoppedOrPaused) != 0)
+            return false;
+        for (int c = 0; c < 2; ++c)
+            std::fill (channels[c], channels[c] + samples, 0.0f);
+        if (auto* call = queueCall (Debug::State::CallKind::noteProcess, index))
+        {
+            call->put (8, (int32_t) startSample);
+            call->put (12, (int32_t) samples);
+            call->put (16, (unsigned char) 1);
+        }
+        return true;
+    }
     if (callsNote())
     {
         bool active = false;
@@ -61,4 +98,13 @@ bool OrvaneVoice::process (float** channels, int, int samples, int)
     return true;
 }
 
-void OrvaneVoice::reset() { renderBuffer.clear(); }
+void OrvaneVoice::reset()
+{
+    renderBuffer.clear();
+    if (auto* state = getDebugState())
+    {
+        auto& audio = state->currentAudio();
+        std::fill (std::begin (audio.left), std::end (audio.left), 0.0f);
+        std::fill (std::begin (audio.right), std::end (audio.right), 0.0f);
+    }
+}

@@ -2,10 +2,11 @@
 
 #include "engine/Library.h"
 #include "engine/Voice.h"
+#include "engine/debug/DebugInstance.h"
 
 /** Voice j of the synth: drives the mini plugin's note object j, and plays a sine of its own while
     it has no note object or the mini plugin has crashed. */
-class OrvaneVoice : public Voice
+class OrvaneVoice : public Voice, public Debug::Instance
 {
 public:
     OrvaneVoice (int index, Library& library);

@@ -1,6 +1,10 @@
 #include "engine/Tuvane.h"
 
-Tuvane::Tuvane() { loadMiniPlugin ("MyEffect", true); }
+Tuvane::Tuvane()
+    : Debug::Instance (nullptr)
+{
+    loadMiniPlugin ("MyEffect", true);
+}
 
 Tuvane::~Tuvane() = default;
 
@@ -14,7 +18,29 @@ bool Tuvane::loadMiniPlugin (const char* name, bool silent)
 
 bool Tuvane::process (const float** inputs, float** outputs, int samples)
 {
+    Debug::ScopedLink link (*this);
+    if (isLinked())
+        return roundTrip (Side::effect, inputs, outputs, samples, sampleRate, *this);
     return processThroughLibrary (inputs, outputs, samples);
+}
+
+void Tuvane::onControl (int index, float value)
+{
+    if (!divertControl (Debug::State::CallKind::effectControl, index, value))
+        Plugin::onControl (index, value);
+}
+
+void Tuvane::onPreset (int index)
+{
+    if (!divertPreset (Debug::State::CallKind::effectPreset, index))
+        Plugin::onPreset (index);
+}
+
+int Tuvane::getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const
+{
+    const int linked = getLinkedDebugData (audio, graph, console);
+    const int own = Plugin::getDebugData (audio, graph, console);
+    return linked != 0 ? linked : own;
 }
 
 void Tuvane::setSampleRate (float rate)

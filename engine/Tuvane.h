@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Plugin.h"
+#include "engine/debug/DebugInstance.h"
 
-/** The effect deliverable's plug-in object: the host of an effect mini plugin. */
-class Tuvane : public Plugin<MiniPlugin::Effect>
+/** The effect deliverable's plug-in object: the host of an effect mini plugin. While the debugger
+    links it, the mini plugin runs in the debug host instead. */
+class Tuvane : public Plugin<MiniPlugin::Effect>, public Debug::Instance
 {
 public:
     Tuvane();
@@ -13,6 +15,9 @@ public:
     bool process (const float** inputs, float** outputs, int samples) override;
     /** Also the rate that the next creation of the mini plugin's object uses. */
     void setSampleRate (float rate) override;
+    void onControl (int index, float value) override;
+    void onPreset (int index) override;
+    int getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const override;
 
 private:
     double sampleRate = 44100.0;

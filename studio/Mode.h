@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PluginAudioProcessor.h"
+#include "engine/IPlugin.h"
 
 namespace Code
 {
@@ -15,11 +15,4 @@ namespace ModeBit
     /** Set: a debug build. */
     constexpr Mode debug = 2;
 } // namespace ModeBit
-
-/** The build's plug-in type: synth projects for Orvane, effect projects for Tuvane. */
-enum class PluginType : int
-{
-    effect = IPlugin::Effect,
-    synth = IPlugin::Synth
-};
 } // namespace Code

@@ -87,8 +87,44 @@ private:
             frameDump();
         else if (line == "quit")
             quitting = true;
+        else if (process.IsValid() && process.GetState() == lldb::eStateRunning)
+            interpretWhileRunning (line);
         else
             interpret (line);
+    }
+
+    /** A command such as setting a breakpoint cannot reach a running program: halt it, run the
+        command, and go on without a word, unless it was stopping for a reason of its own. */
+    void interpretWhileRunning (const std::string& line)
+    {
+        process.Stop();
+        lldb::SBEvent event;
+        for (int attempts = 0; attempts < 50; ++attempts)
+        {
+            if (!debugger.GetListener().WaitForEvent (1, event) || !lldb::SBProcess::EventIsProcessEvent (event))
+                continue;
+            const auto state = lldb::SBProcess::GetStateFromEvent (event);
+            if (state == lldb::eStateStopped && !lldb::SBProcess::GetRestartedFromEvent (event))
+                break;
+            if (state == lldb::eStateExited || state == lldb::eStateCrashed || state == lldb::eStateDetached)
+            {
+                interpret (line);
+                return;
+            }
+        }
+        interpret (line);
+        if (process.GetState() != lldb::eStateStopped)
+            return;
+
+        auto thread = stoppingThread();
+        const auto reason = thread.GetStopReason();
+        const bool interruptOnly = reason == lldb::eStopReasonNone || reason == lldb::eStopReasonInvalid
+                                   || (reason == lldb::eStopReasonSignal
+                                       && thread.GetStopReasonDataAtIndex (0) == static_cast<uint64_t> (SIGSTOP));
+        if (interruptOnly)
+            process.Continue();
+        else
+            stoppedEvent();
     }
 
     void launch()
@@ -112,6 +148,25 @@ private:
 
     void interpret (const std::string& line)
     {
+        // Enabling and disabling by number go straight to the target and its locations, so that
+        // a site disabled while the program stood on it is planted again.
+        int number = 0;
+        char verb[16] = {};
+        if (std::sscanf (line.c_str(), "breakpoint %15s %d", verb, &number) == 2
+            && (std::strcmp (verb, "enable") == 0 || std::strcmp (verb, "disable") == 0))
+        {
+            auto breakpoint = target.FindBreakpointByID (static_cast<lldb::break_id_t> (number));
+            if (breakpoint.IsValid())
+            {
+                const bool enable = std::strcmp (verb, "enable") == 0;
+                breakpoint.SetEnabled (enable);
+                for (uint32_t i = 0; i < breakpoint.GetNumLocations(); ++i)
+                    breakpoint.GetLocationAtIndex (i).SetEnabled (enable);
+                say (std::string ("1 breakpoints ") + (enable ? "enabled." : "disabled."));
+                return;
+            }
+        }
+
         lldb::SBCommandReturnObject result;
         interpreter.HandleCommand (line.c_str(), result);
         if (result.GetOutputSize() > 0)

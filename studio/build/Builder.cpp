@@ -1,9 +1,10 @@
 #include "studio/build/Builder.h"
 
+#include "platform/PluginBundle.h"
 #include "studio/build/BuilderTool.h"
 #include "studio/build/ControlCarryOver.h"
 #include "studio/build/ToolchainArguments.h"
-#include "studio/projects/Bundle.h"
+#include "studio/projects/BundleIdentifier.h"
 #include "studio/projects/ProjectFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,14 +29,14 @@ void Builder::Pause::timerCallback()
 
 Builder::Builder (Template<5>& p, int m, Host* h)
     : sourceFolder (p.folder)
-    , pluginFolder (Bundle::parentFolder())
+    , pluginFolder (PluginBundle::folderHolding (bundleIdentifier (p.type)))
     , projectFolder (GetProjectFolder().getFullPathName())
     , includeFolder (projectFolder + "/include")
     , project (p)
     , host (h)
     , mode (m)
 {
-    const bool synth = project.type == PluginType::synth;
+    const bool synth = project.type == IPlugin::Synth;
     tasks.push_back ({ "Saving project...", &Builder::save });
     tasks.push_back ({ "Compiling plugin...", synth ? &Builder::compileNote : &Builder::compileEffect });
     if (synth)
@@ -247,7 +248,7 @@ void Builder::includes()
 void Builder::link()
 {
     auto a = linkOptions();
-    const bool synth = project.type == PluginType::synth;
+    const bool synth = project.type == IPlugin::Synth;
     if (isVorla())
         a.add (synth ? "VSynth.o" : "VEffect.o");
     else

@@ -3,12 +3,17 @@
 namespace Code
 {
 Builder::Tool::Tool (const juce::StringArray& commandLine, const juce::File& workingDirectory)
+    : Tool (commandLine, workingDirectory, wantStdOut | wantStdErr)
+{
+}
+
+Builder::Tool::Tool (const juce::StringArray& commandLine, const juce::File& workingDirectory, int streamFlags)
 {
     // The child inherits the working directory at the moment it is started; keeping it current
     // only for that moment leaves the rest of the process, and other builders, undisturbed.
     const auto previous = juce::File::getCurrentWorkingDirectory();
     workingDirectory.setAsCurrentWorkingDirectory();
-    started = start (commandLine, wantStdOut | wantStdErr);
+    started = start (commandLine, streamFlags);
     previous.setAsCurrentWorkingDirectory();
 }
 

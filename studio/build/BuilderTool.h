@@ -10,6 +10,8 @@ class Builder::Tool : public juce::ChildProcess
 public:
     /** Starts at once in that folder, standard output and error into one pipe. */
     Tool (const juce::StringArray& commandLine, const juce::File& workingDirectory);
+    /** As above, with the child's streams chosen by the framework's stream flags. */
+    Tool (const juce::StringArray& commandLine, const juce::File& workingDirectory, int streamFlags);
     virtual ~Tool();
 
     /** Appends everything the process writes until it closes its output, waiting for that.

@@ -1,6 +1,6 @@
 #include "studio/projects/ProjectFolder.h"
 
-#include "studio/projects/Bundle.h"
+#include "platform/PluginBundle.h"
 
 namespace Code
 {
@@ -10,8 +10,9 @@ juce::File GetProjectFolder()
     if (root.exists())
         return root;
 
-    const auto resources = Bundle::resources();
-    if (resources == juce::File())
+    // Each deliverable carries its own starter archive, in the bundle its code runs from.
+    const auto resources = PluginBundle::resources ({});
+    if (!resources.isDirectory())
         return root;
 
     juce::MemoryBlock data;

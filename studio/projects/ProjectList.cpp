@@ -18,7 +18,7 @@ namespace
         return prefix.fromFirstOccurrenceOf ("/", false, false) + "/";
     }
 
-    bool qualifiesAsCpp (const juce::File& file, PluginType type)
+    bool qualifiesAsCpp (const juce::File& file, IPlugin::Type type)
     {
         const auto folder = file.getParentDirectory();
         if (folder.getFileName() == "stk")
@@ -27,7 +27,7 @@ namespace
         const auto header = folder.getChildFile (base + ".h");
         if (!header.existsAsFile() || header.getFileName() == "VEffect.h" || header.getFileName() == "VSynth.h")
             return false;
-        const bool synth = type == PluginType::synth;
+        const bool synth = type == IPlugin::Synth;
         if (synth
             && !(folder.getChildFile (base + "Note.cpp").existsAsFile()
                  && folder.getChildFile (base + "Note.h").existsAsFile()))
@@ -37,7 +37,7 @@ namespace
     }
 } // namespace
 
-void ProjectList::collect (PluginType type, const juce::File& src, juce::StringArray& list)
+void ProjectList::collect (IPlugin::Type type, const juce::File& src, juce::StringArray& list)
 {
     if (!src.isDirectory())
         return;
@@ -54,7 +54,7 @@ void ProjectList::collect (PluginType type, const juce::File& src, juce::StringA
         if (i < vorlaCount)
         {
             const auto text = file.loadFileAsString().toStdString();
-            qualifies = type == PluginType::synth ? LanguageTests::isVSynth (text) : LanguageTests::isVEffect (text);
+            qualifies = type == IPlugin::Synth ? LanguageTests::isVSynth (text) : LanguageTests::isVEffect (text);
         }
         else
             qualifies = qualifiesAsCpp (file, type);

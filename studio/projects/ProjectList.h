@@ -11,6 +11,6 @@ namespace Code
     already in the list (a built mini plugin) gives way to the project in a sub-folder of that name. */
 struct ProjectList
 {
-    static void collect (PluginType, const juce::File& sourceFolder, juce::StringArray& list);
+    static void collect (IPlugin::Type, const juce::File& sourceFolder, juce::StringArray& list);
 };
 } // namespace Code

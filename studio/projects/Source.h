@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework-extensions/CodeDocument.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 namespace Code
@@ -8,7 +10,7 @@ namespace Code
 struct Source
 {
     juce::File file;
-    juce::CodeDocument document;
+    Framework::CodeDocument document;
 
     /** Binds the file, forgets the undo history, then reloads. False when the file is missing. */
     bool load (const juce::File&);
@@ -24,5 +26,16 @@ struct Source
 
     /** The document differs from what was last loaded or saved. */
     bool hasChanged() const;
+
+    /** Appends { file, line } for each flagged line, in ascending order; returns how many. */
+    template <typename Breakpoints>
+    int getBreakpoints (Breakpoints& list) const
+    {
+        juce::Array<int> lines;
+        document.getBreakpoints (&lines);
+        for (int line : lines)
+            list.add ({ file, line });
+        return lines.size();
+    }
 };
 } // namespace Code

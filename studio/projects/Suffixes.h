@@ -12,9 +12,9 @@ constexpr const char* effect_suffixes[] = { ".cpp", ".h", ".k" };
 constexpr const char* synth_suffixes[] = { "Note.cpp", "Note.h", ".cpp", ".h", ".k" };
 
 /** The suffix table of a build's type. */
-juce::StringArray suffixesFor (PluginType);
+juce::StringArray suffixesFor (IPlugin::Type);
 
 /** Whether the editor tabs show slot `slot` of a project in that view; the slot after the last
     file is the "Background" source, shown in both views. */
-bool isShown (PluginType, bool vorlaView, int slot);
+bool isShown (IPlugin::Type, bool vorlaView, int slot);
 } // namespace Code

@@ -1,16 +1,17 @@
 #include "studio/projects/Template.h"
 
-#include "studio/projects/Bundle.h"
+#include "platform/PluginBundle.h"
+#include "studio/projects/BundleIdentifier.h"
 #include "studio/projects/ProjectFolder.h"
 #include "studio/projects/Suffixes.h"
 
 namespace Code
 {
 template <int N>
-Template<N>::Template (PluginType t, const char* initialName)
+Template<N>::Template (IPlugin::Type t, const char* initialName)
     : type (t)
 {
-    load (initialName != nullptr ? initialName : (type == PluginType::synth ? "MySynth" : "MyEffect"));
+    load (initialName != nullptr ? initialName : (type == IPlugin::Synth ? "MySynth" : "MyEffect"));
 }
 
 template <int N>
@@ -81,7 +82,7 @@ bool Template<N>::hasUnsavedSources() const
 template <int N>
 juce::String Template<N>::templateBase() const
 {
-    return type == PluginType::synth ? "MySynth" : "MyEffect";
+    return type == IPlugin::Synth ? "MySynth" : "MyEffect";
 }
 
 template <int N>
@@ -119,8 +120,8 @@ bool Template<N>::loadTemplate (const juce::File& src, const juce::String& relat
 template <int N>
 bool Template<N>::loadResource (const juce::String& fileName, juce::MemoryBlock& data, const char*)
 {
-    const auto resources = Bundle::resources();
-    if (resources == juce::File())
+    const auto resources = PluginBundle::resources (bundleIdentifier (type));
+    if (!resources.isDirectory())
         return false;
     data.reset();
     const auto file = resources.getChildFile (fileName);

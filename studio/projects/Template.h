@@ -14,7 +14,7 @@ class Template
 {
 public:
     /** A null name loads the default project of the type. */
-    Template (PluginType, const char* name);
+    Template (IPlugin::Type, const char* name);
 
     /** Loads a project by its relative name under "src", e.g. "Fuzz" or "examples/Fuzz". */
     void load (const char* relativeName);
@@ -39,7 +39,7 @@ public:
     bool hasUnsavedSources() const;
 
     juce::String name;
-    const PluginType type;
+    const IPlugin::Type type;
     juce::File folder;
     Source sources[N];
     Source background;

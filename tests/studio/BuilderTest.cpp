@@ -2,7 +2,6 @@
 
 namespace
 {
-using Code::PluginType;
 
 class BuilderTest : public BuildFixture
 {
@@ -13,7 +12,7 @@ TEST_F (BuilderTest, ACppEffectInAFolderWithSpacesAndOtherLettersBuildsInstallsA
     const auto folder = juce::String::fromUTF8 ("M\xc3\xbcsik Ordner");
     write (folder + "/Fuzz.cpp", exporting (41));
     write (folder + "/Fuzz.h", "");
-    Code::Template<5> project (PluginType::effect, (folder + "/Fuzz").toRawUTF8());
+    Code::Template<5> project (IPlugin::Effect, (folder + "/Fuzz").toRawUTF8());
     project.sources[0].document.replaceAllContent (exporting (42)); // saved by the build
     TestHost host (plugins.getFile());
 
@@ -41,7 +40,7 @@ TEST_F (BuilderTest, ACppEffectInAFolderWithSpacesAndOtherLettersBuildsInstallsA
 TEST_F (BuilderTest, AVorlaProjectCompilesThroughTheSharedWrapper)
 {
     write ("Echo.k", exporting (7));
-    Code::Template<5> project (PluginType::effect, "Echo");
+    Code::Template<5> project (IPlugin::Effect, "Echo");
     TestHost host (plugins.getFile());
     Code::Builder builder (project, Code::ModeBit::vorla, &host);
     ASSERT_TRUE (runToEnd (builder));
@@ -54,7 +53,7 @@ TEST_F (BuilderTest, ACompileErrorEndsTheBuildAndLeavesTheInstalledLibraryAndThe
     write ("Fuzz.cpp", "extern \"C\" int fixtureValue() { return 1 }\n");
     write ("Fuzz.h", "");
     plugins.getFile().getChildFile ("Fuzz.dylib").replaceWithText ("the old library");
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     TestHost host (plugins.getFile());
 
     Code::Builder builder (project, 0, &host);
@@ -83,7 +82,7 @@ TEST_F (BuilderTest, ACompilerThatCannotRunOrIsKilledFailsTheStepAndSaysWhy)
                      Case{ killed.getFullPathName(), "ended without writing Fuzz.o" } })
     {
         SCOPED_TRACE (c.compiler);
-        Code::Template<5> project (PluginType::effect, "Fuzz");
+        Code::Template<5> project (IPlugin::Effect, "Fuzz");
         TestHost host (plugins.getFile());
         Code::Builder builder (project, 0, &host);
         builder.compiler = c.compiler;
@@ -100,7 +99,7 @@ TEST_F (BuilderTest, AFailedSaveStopsTheBuildBeforeAnythingIsCompiled)
     write ("Fuzz.cpp", exporting (1));
     src().getChildFile ("Fuzz.h").createDirectory();
     src().getChildFile ("Fuzz.h/occupied").replaceWithText ("x");
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     project.sources[1].document.replaceAllContent ("// edited\n");
     TestHost host (plugins.getFile());
 
@@ -117,7 +116,7 @@ TEST_F (BuilderTest, AFailedInstallKeepsTheOldLibraryLoadsItAgainAndFailsTheBuil
     write ("Fuzz.h", "");
     {
         // An older build of the same project is installed and loaded.
-        Code::Template<5> project (PluginType::effect, "Fuzz");
+        Code::Template<5> project (IPlugin::Effect, "Fuzz");
         TestHost host (plugins.getFile());
         Code::Builder builder (project, 0, &host);
         ASSERT_TRUE (runToEnd (builder));
@@ -128,7 +127,7 @@ TEST_F (BuilderTest, AFailedInstallKeepsTheOldLibraryLoadsItAgainAndFailsTheBuil
     plugins.getFile().getChildFile (".Fuzz.dylib.incoming").createDirectory();
     plugins.getFile().getChildFile (".Fuzz.dylib.incoming/occupied").replaceWithText ("x");
 
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     TestHost host (plugins.getFile());
     Code::Builder builder (project, 0, &host);
     ASSERT_TRUE (runToEnd (builder));
@@ -140,7 +139,7 @@ TEST_F (BuilderTest, AFailedInstallKeepsTheOldLibraryLoadsItAgainAndFailsTheBuil
 
 TEST_F (BuilderTest, CommandLinesFollowTheBuildKindTheLevelAndTheProjectsDepth)
 {
-    Code::Template<5> project (PluginType::effect, "examples/Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "examples/Fuzz");
     project.optimisation = 4;
     Code::Builder release (project, 0, nullptr);
     const auto options = release.compileOptions();
@@ -159,7 +158,7 @@ TEST_F (BuilderTest, CommandLinesFollowTheBuildKindTheLevelAndTheProjectsDepth)
     EXPECT_EQ (debug.getNumTasks(), 6); // no "Build successful." pause
     EXPECT_TRUE (Code::Builder (project, 0, nullptr).compileOptions().contains ("-Oz"));
 
-    Code::Template<5> synth (PluginType::synth, "Pad");
+    Code::Template<5> synth (IPlugin::Synth, "Pad");
     EXPECT_EQ (Code::Builder (synth, Code::ModeBit::vorla, nullptr).getNumTasks(), 8);
 }
 
@@ -167,7 +166,7 @@ TEST_F (BuilderTest, IncludesAreCompiledAgainOnlyWhenTheirObjectIsMissing)
 {
     write ("Fuzz.cpp", exporting (1));
     write ("Fuzz.h", "");
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     const auto object = root().getChildFile ("include/include.o");
     auto build = [&]
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/projects/Bundle.h"
+#include "platform/PluginBundle.h"
 #include "studio/projects/ProjectFolder.h"
 #include "tests/studio/TemporaryFolder.h"
 
@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         root().deleteRecursively();
-        Code::Bundle::setFolders (resources.getFile(), plugins.getFile());
+        resources().createDirectory();
+        PluginBundle::useBundleAt (bundle());
         writeTemplate ("MyEffect.cpp", "#include \"MyEffect.h\"\n// MyEffect body\n");
         writeTemplate ("MyEffect.h", "struct MyEffect : public MiniPlugin::Effect {};\n");
         writeTemplate ("MyEffect.k", "class MyEffect : public Stereo::Effect {};\n");
@@ -33,7 +34,7 @@ protected:
 
     void TearDown() override
     {
-        Code::Bundle::setFolders ({}, {});
+        PluginBundle::useBundleAt ({});
         root().deleteRecursively();
     }
 
@@ -45,7 +46,7 @@ protected:
 
     void writeTemplate (const juce::String& name, const juce::String& text)
     {
-        resources.getFile().getChildFile (name).replaceWithText (text, false, false, "\n");
+        resources().getChildFile (name).replaceWithText (text, false, false, "\n");
     }
 
     /** Puts a starter archive with these entries (path, text) into the Resources folder. */
@@ -55,7 +56,7 @@ protected:
         for (auto& [path, text] : entries)
             builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 9, path,
                               juce::Time::getCurrentTime());
-        juce::FileOutputStream out (resources.getFile().getChildFile ("vorla_mac.zip"));
+        juce::FileOutputStream out (resources().getChildFile ("vorla_mac.zip"));
         out.setPosition (0);
         out.truncate();
         builder.writeToStream (out, nullptr);
@@ -68,6 +69,9 @@ protected:
         f.replaceWithText (text, false, false, "\n");
     }
 
-    TemporaryFolder resources{ "resources" };
+    /** A bundle of our own in the plug-ins folder, where built mini plugins are installed. */
+    juce::File bundle() const { return plugins.getFile().getChildFile ("Test.vst3"); }
+    juce::File resources() const { return bundle().getChildFile ("Contents/Resources"); }
+
     TemporaryFolder plugins{ "plugins" };
 };

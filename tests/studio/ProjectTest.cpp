@@ -6,7 +6,6 @@
 
 namespace
 {
-using Code::PluginType;
 
 class ProjectTest : public ProjectFixture
 {
@@ -35,7 +34,7 @@ TEST_F (ProjectTest, LoadingFillsTheSlotsOfTheBuildTypeFromTheProjectsFolder)
     write ("examples/Fuzz.cpp", "cpp");
     write ("examples/Fuzz.k", "vorla");
 
-    Code::Template<5> effect (PluginType::effect, "examples/Fuzz");
+    Code::Template<5> effect (IPlugin::Effect, "examples/Fuzz");
     EXPECT_EQ (effect.name, "Fuzz");
     EXPECT_EQ (effect.folder, src().getChildFile ("examples"));
     EXPECT_EQ (effect.filenames, juce::StringArray ({ "Fuzz.cpp", "Fuzz.h", "Fuzz.k" }));
@@ -43,7 +42,7 @@ TEST_F (ProjectTest, LoadingFillsTheSlotsOfTheBuildTypeFromTheProjectsFolder)
     EXPECT_EQ (effect.sources[1].document.getAllContent(), ""); // missing file: empty document
     EXPECT_EQ (effect.sources[2].document.getAllContent(), "vorla");
 
-    Code::Template<5> synth (PluginType::synth, nullptr);
+    Code::Template<5> synth (IPlugin::Synth, nullptr);
     EXPECT_EQ (synth.name, "MySynth");
     EXPECT_EQ (synth.filenames,
                juce::StringArray ({ "MySynthNote.cpp", "MySynthNote.h", "MySynth.cpp", "MySynth.h", "MySynth.k" }));
@@ -52,7 +51,7 @@ TEST_F (ProjectTest, LoadingFillsTheSlotsOfTheBuildTypeFromTheProjectsFolder)
 TEST_F (ProjectTest, SavingWritesChangedTextAndLeavesEmptyMissingFilesAbsent)
 {
     write ("Fuzz.cpp", "old");
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     project.sources[0].document.replaceAllContent ("new text\n");
     EXPECT_TRUE (project.hasUnsavedSources());
 
@@ -67,7 +66,7 @@ TEST_F (ProjectTest, SavingWritesChangedTextAndLeavesEmptyMissingFilesAbsent)
 TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 {
     write ("Fuzz.cpp", "old");
-    Code::Template<5> project (PluginType::effect, "Fuzz");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
     // Something that cannot be replaced by a file stands where the header goes.
     src().getChildFile ("Fuzz.h").createDirectory();
     src().getChildFile ("Fuzz.h/keep").replaceWithText ("x");
@@ -84,7 +83,7 @@ TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 
 TEST_F (ProjectTest, CreatingWritesTheLanguagesFilesFromTemplatesAndNeverOverwrites)
 {
-    Code::Template<5> effect (PluginType::effect, nullptr);
+    Code::Template<5> effect (IPlugin::Effect, nullptr);
     ASSERT_TRUE (effect.create ("examples/Fuzz", 0));
     EXPECT_EQ (effect.name, "Fuzz");
     EXPECT_EQ (src().getChildFile ("examples/Fuzz.cpp").loadFileAsString(), "#include \"Fuzz.h\"\n// Fuzz body\n");
@@ -99,8 +98,8 @@ TEST_F (ProjectTest, CreatingWritesTheLanguagesFilesFromTemplatesAndNeverOverwri
     EXPECT_EQ (src().getChildFile ("Keep.cpp").loadFileAsString(), "mine");
 
     // A template the bundle lacks gives an empty file.
-    resources.getFile().getChildFile ("MySynthNote.h").deleteFile();
-    Code::Template<5> synth (PluginType::synth, nullptr);
+    resources().getChildFile ("MySynthNote.h").deleteFile();
+    Code::Template<5> synth (IPlugin::Synth, nullptr);
     synth.create ("Pad", 0);
     EXPECT_EQ (src().getChildFile ("PadNote.cpp").loadFileAsString(), "// PadNote\n");
     EXPECT_TRUE (src().getChildFile ("PadNote.h").existsAsFile());
@@ -180,12 +179,12 @@ TEST_F (ProjectTest, TheListHoldsTheProjectsOfTheBuildsTypeOnce)
     write ("VEffect.h", "class VEffect : public DSP::Effect {};");
 
     juce::StringArray effects ({ "Echo", "Built" }); // built mini plugins come first
-    Code::ProjectList::collect (PluginType::effect, src(), effects);
+    Code::ProjectList::collect (IPlugin::Effect, src(), effects);
     effects.sort (true);
     EXPECT_EQ (effects, juce::StringArray ({ "Built", "examples/Echo", "Fuzz" }));
 
     juce::StringArray synths;
-    Code::ProjectList::collect (PluginType::synth, src(), synths);
+    Code::ProjectList::collect (IPlugin::Synth, src(), synths);
     synths.sort (true);
     EXPECT_EQ (synths, juce::StringArray ({ "Bass", "Pad" }));
 }

@@ -9,8 +9,7 @@
     one the test puts in `nextTable`. */
 struct TestHost : Code::Host
 {
-    explicit TestHost (const juce::File& pluginFolder,
-                       PluginAudioProcessor::Type type = PluginAudioProcessor::Type::effect)
+    explicit TestHost (const juce::File& pluginFolder, IPlugin::Type type = IPlugin::Effect)
         : folder (pluginFolder)
         , processor (type)
     {

@@ -1,0 +1,395 @@
+#include "studio/debugger/Debugger.h"
+#include "engine/Tuvane.h"
+#include "tests/studio/ProjectFixture.h"
+#include "tests/studio/TestHost.h"
+
+#include <atomic>
+#include <chrono>
+#include <dirent.h>
+#include <thread>
+
+namespace
+{
+using Flag = Debug::State::Flag;
+
+/** Polls until the condition holds; false when it has not after a minute. */
+template <typename Condition>
+bool eventually (Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
+/** Names of this user's debug blocks and events left in the system. */
+juce::StringArray leftoverSharedNames()
+{
+    juce::StringArray names;
+    for (const auto& f : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false))
+        if (f.getFileName().contains ("VorlaDebug"))
+            names.add (f.getFileName());
+    return names;
+}
+
+/** Child processes of this test program that still exist (zombies included). */
+int childProcessCount()
+{
+    int count = 0;
+    const auto self = juce::String (getpid());
+    for (const auto& task : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        if (fields.size() > 1 && fields[1] == self)
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+/** A project named Gain whose source is the fixture, and a bundle of our own whose helpers are
+    the real debugger program and debug host. */
+class DebuggerTest : public ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        const auto helpers = bundle().getChildFile ("Contents/Helpers");
+        helpers.createDirectory();
+        for (auto name : { "vorla-debugger", "vorla-debug-host" })
+            juce::File (VEMO_HELPERS_BIN).getChildFile (name).copyFileTo (helpers.getChildFile (name));
+        for (auto name : { "vorla-debugger", "vorla-debug-host" })
+            helpers.getChildFile (name).setExecutePermission (true);
+        ASSERT_TRUE (juce::File (VEMO_GAIN_FIXTURE).copyFileTo (plugins.getFile().getChildFile ("Gain.dylib")));
+    }
+
+    /** Points the project at the fixture's source, with a breakpoint on its marked line. */
+    void openGain (Code::Template<5>& project, bool withBreakpoint)
+    {
+        project.name = "Gain";
+        auto& source = project.sources[0];
+        source.file = juce::File (VEMO_GAIN_SOURCE);
+        source.document.replaceAllContent (source.file.loadFileAsString());
+        breakpointLine =
+            1
+            + juce::StringArray::fromLines (source.file.loadFileAsString())
+                  .indexOf ("    const float level = g->gain; // first line of the block: the tests' breakpoint");
+        ASSERT_GT (breakpointLine, 0);
+        if (withBreakpoint)
+            source.document.toggleBreakpoint (breakpointLine);
+    }
+
+    /** Polls the debugger as the studio does until the condition holds. */
+    template <typename Condition>
+    bool pollUntil (Code::Debugger& debugger, Condition condition)
+    {
+        return eventually (
+            [&]
+            {
+                if (!finished)
+                    finished = debugger.run();
+                console += debugger.takeOutput();
+                return condition();
+            });
+    }
+
+    int breakpointLine = 0;
+    bool finished = false;
+    juce::String console;
+};
+
+/** One block on a thread of its own, as the audio thread would run it. */
+struct Block
+{
+    explicit Block (Tuvane& effect, int samples = 256)
+        : left ((size_t) samples)
+        , right ((size_t) samples)
+        , outLeft ((size_t) samples, 7.0f)
+        , outRight ((size_t) samples, 7.0f)
+    {
+        for (int i = 0; i < samples; ++i)
+        {
+            left[(size_t) i] = std::sin ((float) i * 0.1f);
+            right[(size_t) i] = std::cos ((float) i * 0.1f);
+        }
+        thread = std::thread (
+            [this, &effect, samples]
+            {
+                const float* in[] = { left.data(), right.data(), nullptr };
+                float* out[] = { outLeft.data(), outRight.data(), nullptr };
+                effect.process (in, out, samples);
+                done = true;
+            });
+    }
+    ~Block()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+    bool isHalved() const
+    {
+        for (size_t i = 0; i < left.size(); ++i)
+            if (outLeft[i] != left[i] * 0.5f || outRight[i] != right[i] * 0.5f)
+                return false;
+        return true;
+    }
+
+    std::vector<float> left, right, outLeft, outRight;
+    std::atomic<bool> done{ false };
+    std::thread thread;
+};
+
+TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehind)
+{
+    {
+        Code::Template<5> project (IPlugin::Effect, nullptr);
+        openGain (project, true);
+        TestHost host (plugins.getFile());
+        auto* effect = host.getProcessor()->getEffect();
+        ASSERT_NE (effect, nullptr);
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        auto* state = debugger.getState();
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getFlags(), Flag::initialising);
+
+        // Linked and running once the debug host has started and taken the breakpoint.
+        ASSERT_TRUE (pollUntil (debugger, [&]
+                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
+            << console;
+        EXPECT_TRUE (effect->isLinked());
+        EXPECT_EQ (debugger.getStatus(), "Debugging...");
+
+        // The very first call stops on the breakpoint; the render thread waits meanwhile.
+        Block first (*effect);
+        ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::variablesReady) != 0; })) << console;
+        EXPECT_EQ (debugger.getStatus(), "Debugging paused.");
+        Code::Location at;
+        EXPECT_TRUE (debugger.getLocation (at));
+        EXPECT_EQ (at.file, "Gain.k");
+        EXPECT_EQ (at.line, breakpointLine);
+        EXPECT_FALSE (debugger.getLocation (at));
+        EXPECT_FALSE (first.done);
+
+        // The frame dump names the block's locals.
+        Debug::Variables::Iterator it (state->variables);
+        juce::StringArray texts;
+        while (!it.atEnd())
+        {
+            std::string text;
+            if (it.tag() == Debug::Variables::Text && it.get (text) > 0)
+                texts.add (text);
+            else
+                it.skip();
+            if (it.tag() != 0 && it.tag() != Debug::Variables::Text && texts.size() > 1000)
+                break;
+        }
+        EXPECT_TRUE (texts.contains ("g")) << texts.joinIntoString (", ");
+        EXPECT_TRUE (texts.contains ("n")) << texts.joinIntoString (", ");
+
+        // Resume: the breakpoint goes off, the block completes through the debug host.
+        debugger.removeBreakpoint ({ juce::File (VEMO_GAIN_SOURCE), breakpointLine });
+        debugger.resume();
+        ASSERT_TRUE (pollUntil (debugger, [&] { return first.done.load(); })) << console;
+        first.thread.join();
+        EXPECT_TRUE (first.isHalved());
+        EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), 0);
+
+        // Further blocks go through the debug host sample for sample, and the breakpoint can
+        // come back while the program runs.
+        {
+            Block second (*effect, 20000);
+            ASSERT_TRUE (pollUntil (debugger, [&] { return second.done.load(); })) << console;
+            second.thread.join();
+            EXPECT_TRUE (second.isHalved()) << "a block longer than the shared records";
+        }
+        debugger.addBreakpoint ({ juce::File (VEMO_GAIN_SOURCE), breakpointLine });
+        ASSERT_TRUE (pollUntil (debugger, [&] { return console.contains ("1 breakpoints enabled."); })) << console;
+        {
+            Block third (*effect);
+            ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::paused) != 0; })) << console;
+            debugger.resume();
+            ASSERT_TRUE (pollUntil (debugger, [&] { return third.done.load(); })) << console;
+        }
+
+        // Stop: detach, quit, and the run ends cleanly.
+        EXPECT_TRUE (debugger.stop());
+        EXPECT_FALSE (effect->isLinked());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+        EXPECT_FALSE (debugger.hasFailed()) << console;
+        EXPECT_FALSE (debugger.stop());
+    }
+    EXPECT_TRUE (leftoverSharedNames().isEmpty()) << leftoverSharedNames().joinIntoString (", ");
+    EXPECT_EQ (childProcessCount(), 0);
+}
+
+TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
+{
+    {
+        Code::Template<5> project (IPlugin::Effect, nullptr);
+        openGain (project, false);
+        TestHost host (plugins.getFile());
+        auto* effect = host.getProcessor()->getEffect();
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        auto* state = debugger.getState();
+        ASSERT_NE (state, nullptr);
+        ASSERT_TRUE (pollUntil (debugger, [&]
+                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
+            << console;
+
+        // A control above 1 makes the fixture write through a null pointer on its next block.
+        effect->onControl (0, 2.0f);
+        Block block (*effect);
+        ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::exception) != 0; })) << console;
+        EXPECT_EQ (debugger.getStatus(), "Debugging exception.");
+        EXPECT_TRUE (console.contains ("stop reason = Exception")) << console;
+
+        // Stopping detaches: the waiting block gives up and the run ends.
+        EXPECT_TRUE (debugger.stop());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return block.done.load() && finished; })) << console;
+    }
+    EXPECT_TRUE (leftoverSharedNames().isEmpty());
+    EXPECT_EQ (childProcessCount(), 0);
+}
+
+TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailed)
+{
+    {
+        Code::Template<5> project (IPlugin::Effect, nullptr);
+        openGain (project, false);
+        TestHost host (plugins.getFile());
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        auto* state = debugger.getState();
+        ASSERT_TRUE (pollUntil (debugger, [&]
+                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
+            << console;
+
+        // "process kill" then "quit" typed on the console end the program, and with it the run.
+        debugger.input ("process kill\n");
+        debugger.input ("quit");
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+        EXPECT_FALSE (debugger.isBusy());
+    }
+    EXPECT_TRUE (leftoverSharedNames().isEmpty());
+    EXPECT_EQ (childProcessCount(), 0);
+}
+
+/** The front end against a stand-in debugger program that only records what it is sent. */
+class DebuggerProtocolTest : public ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        const auto helpers = bundle().getChildFile ("Contents/Helpers");
+        helpers.createDirectory();
+        const auto program = helpers.getChildFile ("vorla-debugger");
+        program.replaceWithText ("#!/bin/sh\nexec cat > \"$(dirname \"$0\")/commands.txt\"\n", false, false, "\n");
+        program.setExecutePermission (true);
+    }
+
+    juce::String commands() const { return bundle().getChildFile ("Contents/Helpers/commands.txt").loadFileAsString(); }
+
+    /** Runs the debugger to its hold, with the stand-in started. */
+    void startUp (Code::Debugger& debugger)
+    {
+        ASSERT_TRUE (eventually (
+            [&]
+            {
+                debugger.run();
+                return debugger.getTask() == 3;
+            }));
+    }
+};
+
+TEST_F (DebuggerProtocolTest, OutputLinesDriveTheFlagsAndTheLocation)
+{
+    Code::Template<5> project (IPlugin::Effect, nullptr);
+    project.name = "Gain";
+    TestHost host (plugins.getFile());
+    Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+    auto* state = debugger.getState();
+    ASSERT_NE (state, nullptr);
+    startUp (debugger);
+
+    debugger.handleOutput ("Debugging: /x/Gain.dylib\n");
+    EXPECT_EQ (state->getFlags() & Flag::initialising, 0);
+
+    debugger.handleOutput ("(lldb) Process 4711 stopped\n"
+                           "Process 4711 stopped\n"
+                           "* thread #1, stop reason = breakpoint 1.1\n"
+                           "    frame #0: Gain.dylib`effectProcess at Gain.k:14:7\n");
+    EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), Flag::stopped | Flag::paused);
+    EXPECT_EQ (debugger.getStatus(), "Debugging paused.");
+    Code::Location at;
+    EXPECT_TRUE (debugger.getLocation (at));
+    EXPECT_EQ (at.file, "Gain.k");
+    EXPECT_EQ (at.line, 14);
+    EXPECT_EQ (at.column, 7);
+
+    debugger.handleOutput ("Process 4711 resuming\n");
+    EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), 0);
+
+    // A frame line whose file holds a space or a colon does not match: the location stays.
+    for (auto frame : { "    frame #0: lib`f at My File.k:3:1", "    frame #0: lib`f at C:Gain.k:3:1x" })
+    {
+        debugger.handleOutput (juce::String ("Process 4711 stopped\n* thread #1, stop reason = signal\n") + frame
+                               + "\n");
+        Code::Location now;
+        debugger.getLocation (now);
+        EXPECT_EQ (now.line, 14) << frame;
+        EXPECT_EQ (state->getFlags() & Flag::paused, 0);
+        debugger.handleOutput ("Process 4711 resuming\n");
+    }
+
+    debugger.handleOutput ("Process 4711 stopped\n* thread #1, stop reason = Exception (SIGSEGV)\n"
+                           "    frame #0: lib`f at Gain.k:20:3\n");
+    EXPECT_EQ (debugger.getStatus(), "Debugging exception.");
+
+    debugger.stop();
+}
+
+TEST_F (DebuggerProtocolTest, CommandsAreSentAsTheDebuggerProgramNumbersThem)
+{
+    Code::Template<5> project (IPlugin::Effect, nullptr);
+    project.name = "Gain";
+    TestHost host (plugins.getFile());
+    Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+    EXPECT_FALSE (debugger.stop()) << "before the first step";
+    startUp (debugger);
+
+    const juce::File file ("/work/x/Gain.k");
+    debugger.addBreakpoint ({ file, 10 });
+    debugger.addBreakpoint ({ file, 20 });
+    debugger.removeBreakpoint ({ file, 10 });
+    debugger.addBreakpoint ({ file, 10 });
+    debugger.input ("frame variable\n");
+    debugger.input ("bt");
+    debugger.handleOutput ("Process 1 stopped\n");
+    debugger.resume();
+
+    const juce::String expected = "process launch\r\n"
+                                  "breakpoint set -f Gain.k -l 10\r\n"
+                                  "breakpoint set -f Gain.k -l 20\r\n"
+                                  "breakpoint disable 1\r\n"
+                                  "breakpoint enable 1\r\n"
+                                  "frame variable\n"
+                                  "bt\r\n"
+                                  "frame dump\r\n"
+                                  "thread continue\r\n";
+    EXPECT_TRUE (eventually ([&] { return commands() == expected; })) << commands();
+
+    EXPECT_TRUE (debugger.stop());
+    EXPECT_TRUE (eventually ([&] { return debugger.run(); }));
+    EXPECT_FALSE (debugger.stop()) << "after the last step";
+    EXPECT_TRUE (commands().endsWith ("process kill\r\nquit\r\n"));
+}
