@@ -121,17 +121,20 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     backgroundTile = decode (Background::data);
 
-    for (int i = 0; i < 4; ++i)
-        pages.add (std::make_unique<juce::Component>());
+    oscilloscope = std::make_unique<drow::AudioOscilloscope>();
+    spectroscope = std::make_unique<drow::Spectroscope> (16);
+    sonogram = std::make_unique<drow::Sonogram> (16);
+    displays = { oscilloscope.get(), spectroscope.get(), sonogram.get() };
 
     updatePluginList();
 
     addAndMakeVisible (displayTabs);
     displayTabs.setLookAndFeel (&tabLook);
     displayTabs.setColour (juce::TabbedComponent::backgroundColourId, StudioColours::vorlagrey);
-    const char* names[] = { "Scope", "Spectrum", "Sonogram", "Settings" };
-    for (int i = 0; i < 4; ++i)
-        displayTabs.addTab (names[i], StudioColours::vorlagrey, pages[i], false);
+    displayTabs.addTab ("Scope", StudioColours::vorlagrey, oscilloscope.get(), false);
+    displayTabs.addTab ("Spectrum", StudioColours::vorlagrey, spectroscope.get(), false);
+    displayTabs.addTab ("Sonogram", StudioColours::vorlagrey, sonogram.get(), false);
+    displayTabs.addTab ("Settings", StudioColours::vorlagrey, &settingsPage, false);
     displayTabs.setTabBarDepth (tabDepth);
     displayTabs.setIndent (tabIndent);
     displayTabs.contentHeight = tabContentHeight;
@@ -178,7 +181,10 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
 
     controls.clear();
     displayTabs.clearTabs();
-    pages.clear();
+    displays = {};
+    spectroscope = nullptr;
+    sonogram = nullptr;
+    oscilloscope = nullptr;
     setConstrainer (nullptr);
     resizer = nullptr;
 
@@ -344,8 +350,8 @@ void PluginAudioProcessorEditor::timerCallback()
 
     controls.mirror();
 
-    if ((displayFlags.load() & WindowLayout::feedBit) != 0)
-        displayFlags = (2 << juce::jmax (0, displayTabs.getCurrentTabIndex())) + 1;
+    displayFlags =
+        drow::DisplayFeed::tick (displayFlags.load(), juce::jmax (0, displayTabs.getCurrentTabIndex()), displays);
 
     if (firstTick)
     {
@@ -472,6 +478,12 @@ bool PluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray
 }
 
 void PluginAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
+
+void PluginAudioProcessorEditor::showSamples (const juce::AudioBuffer<float>& mono, const float* debugAudio,
+                                              int debugCount, double sampleRate)
+{
+    drow::DisplayFeed::feed (getDisplayFlags(), displays, mono, debugAudio, debugCount, (float) sampleRate);
+}
 
 void PluginAudioProcessorEditor::setPlaybackState (bool playing)
 {

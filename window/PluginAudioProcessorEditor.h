@@ -1,5 +1,9 @@
 #pragma once
 
+#include "displays/AudioOscilloscope.h"
+#include "displays/DisplayFeed.h"
+#include "displays/Sonogram.h"
+#include "displays/Spectroscope.h"
 #include "engine/PluginAudioProcessor.h"
 #include "platform/WindowObserver.h"
 #include "studio/Host.h"
@@ -65,7 +69,8 @@ public:
 
     // ProcessorWatcher
     int getDisplayFlags() const override { return displayFlags.load (std::memory_order_relaxed); }
-    void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
+    void showSamples (const juce::AudioBuffer<float>&, const float* debugAudio, int debugCount,
+                      double sampleRate) override;
     void showGraph (vorla::Graph&) override {}
     void showConsoleText (const char*) override {}
     void setPlaybackState (bool playing) override;
@@ -95,6 +100,7 @@ public:
     int getLayoutFlags() const noexcept { return layoutFlags; }
     MiniPluginControls& getControls() noexcept { return controls; }
     TabbedComponent_& getTabs() noexcept { return displayTabs; }
+    const drow::DisplayFeed::Displays& getDisplays() const noexcept { return displays; }
     juce::Component& getStudio() noexcept { return studio; }
     juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboard; }
     juce::TextButton& getEditButton() noexcept { return editButton; }
@@ -129,8 +135,14 @@ private:
     std::atomic<int> displayFlags{ 9 };
     int layoutFlags = 0;
 
-    /** The pages of the four tabs; the displays and the Settings page take their places. */
-    juce::OwnedArray<juce::Component> pages;
+    std::unique_ptr<drow::AudioOscilloscope> oscilloscope;
+    std::unique_ptr<drow::Spectroscope> spectroscope;
+    std::unique_ptr<drow::Sonogram> sonogram;
+    /** What the render thread feeds; set before the processor first reaches the window. */
+    drow::DisplayFeed::Displays displays;
+
+    /** The "Settings" tab's page; the Settings page takes its place. */
+    juce::Component settingsPage;
 
     juce::Image logoImage;
     MiniPlugin::Parameters defaultParameters;
