@@ -413,4 +413,39 @@ TEST_F (PluginWindowTest, OnlyOnePngFileMayBeDropped)
     for (const auto& c : cases)
         EXPECT_EQ (editor.isInterestedInFileDrag (c.files), c.taken) << c.files.joinIntoString (" ");
 }
+
+TEST_F (PluginWindowTest, TheRenderThreadFeedsTheVisibleScope)
+{
+    auto& editor = open();
+    // Wide enough for the tabs to lie inside the window, so the feed is on.
+    editor.setSize (640, 310);
+    ASSERT_TRUE (runUntil ([&] { return (editor.getDisplayFlags() & 1) != 0; }));
+    editor.getTabs().setCurrentTabIndex (0);
+    auto* scope = editor.getDisplays().oscilloscope;
+    ASSERT_TRUE (runUntil ([&] { return scope->isShowing() && scope->getFrontImage().isValid(); }));
+
+    const auto drawsSomething = [&]
+    {
+        const auto& image = scope->getFrontImage();
+        for (int y = 0; y < image.getHeight(); y += 2)
+            for (int x = 0; x < image.getWidth(); x += 2)
+                if (image.getPixelAt (x, y).getBrightness() > 0.2f)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (drawsSomething());
+
+    // The mini plugin's output is far from silent: its left channel holds -1 for every control
+    // that has heard nothing.
+    std::atomic<bool> stop{ false };
+    std::thread audio (
+        [&]
+        {
+            while (!stop)
+                block();
+        });
+    EXPECT_TRUE (runUntil (drawsSomething));
+    stop = true;
+    audio.join();
+}
 } // namespace
