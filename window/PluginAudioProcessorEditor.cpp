@@ -4,6 +4,7 @@
 #include "engine/Tuvane.h"
 #include "resources/artwork/Artwork.h"
 #include "studio/look/StudioColours.h"
+#include "window/timer/LoadMeter.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -341,6 +342,8 @@ void PluginAudioProcessorEditor::showCode (bool show)
 void PluginAudioProcessorEditor::timerCallback()
 {
     ++ticks;
+
+    load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
 
     if (processor.recordState.load() == 5)
     {

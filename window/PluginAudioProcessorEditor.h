@@ -97,6 +97,9 @@ public:
     /** What the tests and the layout read. */
     bool hasStarted() const noexcept { return !firstTick; }
     int getTickCount() const noexcept { return ticks; }
+
+    /** The processor's load in percent, as of the last tick; the Settings page's meter shows it. */
+    double getLoad() const noexcept { return load; }
     int getLayoutFlags() const noexcept { return layoutFlags; }
     MiniPluginControls& getControls() noexcept { return controls; }
     TabbedComponent_& getTabs() noexcept { return displayTabs; }
@@ -130,6 +133,7 @@ private:
     juce::File recordingFile;
     bool firstTick = false;
     int ticks = 0;
+    double load = 0.0;
     juce::MidiKeyboardComponent keyboard;
     juce::Slider barSlider;
     std::atomic<int> displayFlags{ 9 };
