@@ -1,6 +1,6 @@
 #include "studio/editor/Editor.h"
 
-#include "studio/Colours.h"
+#include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/ProjectFolder.h"
 
@@ -168,7 +168,7 @@ void Editor::GutterComponent::paint (juce::Graphics& g)
         const int n = first + row + 1;
         if (breakpoints.contains (n))
         {
-            g.setColour (VorlaColours::vorladebug);
+            g.setColour (StudioColours::vorladebug);
             g.fillRoundedRectangle (2.0f, (float) (row * h), (float) (getWidth() - 3), (float) h, 2.0f);
         }
         g.setColour (editor.findColour (lineNumberTextId));

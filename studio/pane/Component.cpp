@@ -3,7 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 
-#include "studio/Colours.h"
+#include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/LanguageTests.h"
 #include "studio/projects/NewProjectName.h"
@@ -13,7 +13,7 @@
 
 namespace Code
 {
-using namespace VorlaColours;
+using namespace StudioColours;
 
 Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     : type (t)

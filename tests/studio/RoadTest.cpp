@@ -2,8 +2,7 @@
 #include "tests/framework-extensions/Wait.h"
 #include "tests/studio/ProjectFixture.h"
 #include "vorla/Graph.h"
-#include "window/settings/Settings.h"
-#include "window/studio/StudioHost.h"
+#include "window/studio/StudioPart.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +21,10 @@ class RoadWindow : public juce::AudioProcessorEditor,
 public:
     explicit RoadWindow (PluginAudioProcessor& p)
         : juce::AudioProcessorEditor (p)
-        , processor (p)
     {
-        host.join (&studio, &project, &page);
-        addAndMakeVisible (page);
-        addAndMakeVisible (studio);
+        addAndMakeVisible (part.settings);
+        addAndMakeVisible (part.studio);
         setSize (900, 320);
-        host.updatePresetList();
-        host.updatePluginList();
         startTimer (50);
     }
 
@@ -37,8 +32,8 @@ public:
 
     void resized() override
     {
-        page.setBounds (0, 0, 230, getHeight());
-        studio.setBounds (240, 0, getWidth() - 240, getHeight());
+        part.settings.setBounds (0, 0, 230, getHeight());
+        part.studio.setBounds (240, 0, getWidth() - 240, getHeight());
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
@@ -47,28 +42,29 @@ public:
     void setParameters (MiniPlugin::Parameters* table) override { shown = table; }
     int getDisplayFlags() const override { return 0; }
     void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
-    void showGraph (vorla::Graph& graph) override { studio.showGraph (graph); }
-    void showConsoleText (const char* text) override { studio.getConsole().post (text); }
+    void showGraph (vorla::Graph& graph) override { part.showGraph (graph); }
+    void showConsoleText (const char* text) override { part.showConsoleText (text); }
     void setPlaybackState (bool) override {}
-    void aboutToClose() override { host.unloadMiniPlugin(); }
+    void aboutToClose() override { part.host.unloadMiniPlugin(); }
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override
     {
         return StudioHost::isInterestedInFileDrag (files);
     }
-    void filesDropped (const juce::StringArray& files, int x, int y) override { host.filesDropped (files, x, y); }
+    void filesDropped (const juce::StringArray& files, int x, int y) override { part.host.filesDropped (files, x, y); }
 
-    PluginAudioProcessor& processor;
     MiniPlugin::Parameters* shown = nullptr;
-    Code::Template<5> project{ IPlugin::Effect, nullptr };
-    StudioHost host{ processor, [this] (MiniPlugin::Parameters* t) { shown = t; }, [this] { return shown; } };
-    Code::Component studio{ IPlugin::Effect, project, &host };
-    Settings page{ host, this, this };
+    StudioPart part{ dynamic_cast<PluginAudioProcessor&> (processor), [this] (MiniPlugin::Parameters* t) { shown = t; },
+                     [this] { return shown; }, this, this };
+    Code::Template<5>& project = part.project;
+    StudioHost& host = part.host;
+    Code::Component& studio = part.studio;
+    Settings& page = part.settings;
 
 private:
-    void comboBoxChanged (juce::ComboBox* b) override { page.comboBoxChanged (b); }
-    void buttonClicked (juce::Button* b) override { page.buttonClicked (b); }
-    void timerCallback() override { studio.update(); }
+    void comboBoxChanged (juce::ComboBox* b) override { part.comboBoxChanged (b); }
+    void buttonClicked (juce::Button* b) override { part.buttonClicked (b); }
+    void timerCallback() override { part.tick(); }
 };
 
 /** A new user with an empty home: the starter archive and the templates come from the bundle. */

@@ -2,7 +2,7 @@
 
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
-#include "studio/Colours.h"
+#include "studio/look/StudioColours.h"
 #include "vorla/MiniPluginLayout.h"
 #include "window/studio/StudioHost.h"
 
@@ -65,7 +65,7 @@ Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button
     cpu.setBounds (15, 190, 126, 20);
     cpu.setRange (0.0, 100.0, 0.001);
     cpu.setSliderStyle (juce::Slider::LinearBar);
-    cpu.setColour (juce::Slider::thumbColourId, VorlaColours::vorlablue);
+    cpu.setColour (juce::Slider::thumbColourId, StudioColours::vorlablue);
     cpu.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (64, 64, 64));
     cpu.setTextBoxStyle (juce::Slider::TextBoxLeft, true, 0, 0);
     setUpLabel (performanceLabel, "Performance", cpu);
