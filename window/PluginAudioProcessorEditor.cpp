@@ -129,6 +129,12 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     updatePluginList();
 
+    part = std::make_unique<StudioPart> (
+        processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
+        this, this);
+    settingsPage.hold (part->settings);
+    studio.hold (part->studio);
+
     addAndMakeVisible (displayTabs);
     displayTabs.setLookAndFeel (&tabLook);
     displayTabs.setColour (juce::TabbedComponent::backgroundColourId, StudioColours::vorlagrey);
@@ -161,15 +167,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     startTimer (timerMs);
     checkFocus();
 
-    // A window that opens loads the processor's current mini plugin again, quietly, once the host
-    // has finished opening it.
-    juce::Component::SafePointer<PluginAudioProcessorEditor> self (this);
-    juce::MessageManager::callAsync (
-        [self]
-        {
-            if (self != nullptr)
-                self->loadMiniPlugin (self->processor.pluginName, true);
-        });
+    // The Settings page's project list, filled as the window opens, selects the processor's
+    // current mini plugin and so loads it again, once the host has finished opening the window.
 }
 
 PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
@@ -341,6 +340,7 @@ void PluginAudioProcessorEditor::showCode (bool show)
 //==================================================================================================
 void PluginAudioProcessorEditor::timerCallback()
 {
+    part->tick();
     ++ticks;
 
     load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
@@ -403,6 +403,8 @@ void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 
 void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    if (part->buttonClicked (button))
+        return;
     if (button == &editButton)
         showCode (editButton.getToggleState());
     checkFocus();
@@ -410,7 +412,11 @@ void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void PluginAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
 
-void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox*) { checkFocus(); }
+void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (!part->comboBoxChanged (box))
+        checkFocus();
+}
 
 void PluginAudioProcessorEditor::checkFocus()
 {
@@ -443,27 +449,20 @@ bool PluginAudioProcessorEditor::isPluginLoaded() const
 
 bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool silent)
 {
-    auto* plugin = pluginOf (processor);
-    if (plugin == nullptr)
-        return false;
-
-    // No reference into the old mini plugin's table survives its replacement.
-    setParameters (nullptr);
-
-    const bool result = processor.loadMiniPlugin (name.toRawUTF8(), silent);
-
-    setParameters (plugin->getParameters());
-    pluginBackground = {};
-    plugin->getBackground (pluginBackground);
+    // The studio's side loads it and rebuilds the controls, presets and project with it.
+    const bool result = part->host.loadMiniPlugin (name, silent);
+    pluginBackground = part->host.pluginBackground;
     repaint();
     return result;
 }
 
 void PluginAudioProcessorEditor::unloadMiniPlugin()
 {
-    setParameters (nullptr);
+    // A debugging run ends before the library it debugs goes.
+    if (auto* debugger = part->studio.getDebugger())
+        debugger->stop();
+    part->host.unloadMiniPlugin();
     pluginBackground = {};
-    processor.unloadMiniPlugin();
     repaint();
 }
 
@@ -480,7 +479,10 @@ bool PluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray
     return files.size() == 1 && files[0].endsWith (".png");
 }
 
-void PluginAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
+void PluginAudioProcessorEditor::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    part->host.filesDropped (files, x, y);
+}
 
 void PluginAudioProcessorEditor::showSamples (const juce::AudioBuffer<float>& mono, const float* debugAudio,
                                               int debugCount, double sampleRate)

@@ -11,6 +11,8 @@
 #include "studio/look/TabbedComponent_.h"
 #include "window/controls/MiniPluginControls.h"
 #include "window/layout/WindowLayout.h"
+#include "window/studio/StudioPart.h"
+#include "window/widgets/Holder.h"
 #include "window/widgets/LookAndFeel_CB.h"
 #include "window/widgets/Resizer.h"
 
@@ -71,8 +73,8 @@ public:
     int getDisplayFlags() const override { return displayFlags.load (std::memory_order_relaxed); }
     void showSamples (const juce::AudioBuffer<float>&, const float* debugAudio, int debugCount,
                       double sampleRate) override;
-    void showGraph (vorla::Graph&) override {}
-    void showConsoleText (const char*) override {}
+    void showGraph (vorla::Graph& graph) override { part->showGraph (graph); }
+    void showConsoleText (const char* text) override { part->showConsoleText (text); }
     void setPlaybackState (bool playing) override;
     void aboutToClose() override;
 
@@ -145,8 +147,8 @@ private:
     /** What the render thread feeds; set before the processor first reaches the window. */
     drow::DisplayFeed::Displays displays;
 
-    /** The "Settings" tab's page; the Settings page takes its place. */
-    juce::Component settingsPage;
+    /** The "Settings" tab's page. */
+    Holder settingsPage;
 
     juce::Image logoImage;
     MiniPlugin::Parameters defaultParameters;
@@ -157,7 +159,11 @@ private:
     juce::Image backgroundTile;
 
     /** Where the studio pane is laid out; hidden until the studio is opened. */
-    juce::Component studio;
+    Holder studio;
+
+    /** The project, the studio pane and the Settings page; made before the processor first
+        reaches the window and gone after it last did. */
+    std::unique_ptr<StudioPart> part;
 
     /** The window's own widgets keep the classic look that its colours were chosen for. */
     juce::LookAndFeel_V3 look;

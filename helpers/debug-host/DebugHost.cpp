@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <memory>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace
@@ -246,6 +247,8 @@ private:
 
 int main (int argc, char** argv)
 {
+    // Whatever ends the debugger's server ends this program too, even while it is held stopped.
+    ::prctl (PR_SET_PDEATHSIG, SIGKILL);
     if (argc < 3 || std::strcmp (argv[1], "-host") != 0)
     {
         std::fprintf (stderr, "usage: %s -host <library>\n", argv[0]);

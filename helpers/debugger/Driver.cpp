@@ -40,7 +40,14 @@ public:
     ~Driver()
     {
         if (process.IsValid() && process.GetState() != lldb::eStateExited)
+        {
+            // A program held stopped would outlive a kill that waits for it to run; this one
+            // reaches it whatever its state.
+            const auto pid = static_cast<pid_t> (process.GetProcessID());
             process.Kill();
+            if (pid > 0)
+                ::kill (pid, SIGKILL);
+        }
         lldb::SBDebugger::Destroy (debugger);
     }
 

@@ -134,7 +134,11 @@ bool Settings::comboBoxChanged (juce::ComboBox* box)
             studio->showStatus ("NB: No source available.", 5000);
             studio->setEnabled (false);
         }
+        // The list selects what is loaded when it is filled; loading that library again would
+        // drop the control values that the opening window has just put back.
         const auto name = projectBox.getItemText (id - 1);
+        if (host.isPluginLoaded() && name == processor.pluginName)
+            return true;
         if (!host.loadMiniPlugin (name, true))
             studio->showStatus ("NB: No plugin loaded.", 5000);
         return true;
@@ -142,7 +146,10 @@ bool Settings::comboBoxChanged (juce::ComboBox* box)
     if (box == &languageBox)
     {
         const int id = languageBox.getSelectedId();
-        if (id == 0 || studio == nullptr || project == nullptr || studio->setMode (id - 1))
+        // The box showing the language the studio is in already changes nothing: the window's
+        // first showing of it must not ask the user anything.
+        if (id == 0 || studio == nullptr || project == nullptr || (id - 1) == (studio->mode & 1)
+            || studio->setMode (id - 1))
             return true;
         const bool vorlaNow = (studio->mode & 1) != 0;
         const auto message = juce::String ("Do you wish to create a ") + (vorlaNow ? "C++" : "Vorla") + " version of "
