@@ -65,9 +65,30 @@ inline void drag (juce::Point<int> from, juce::Point<int> to, juce::ComponentPee
     xdotool (args);
 }
 
+/** Whether the window manager has taken the window on; before that it ignores requests about it. */
+inline bool isManaged (unsigned long window)
+{
+    auto* d = XOpenDisplay (nullptr);
+    if (d == nullptr)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty (d, window, XInternAtom (d, "WM_STATE", False), 0, 0, False,
+                                             AnyPropertyType, &type, &format, &count, &after, &data)
+                             == Success
+                         && type != 0;
+    if (data != nullptr)
+        XFree (data);
+    XCloseDisplay (d);
+    return managed;
+}
+
 /** Asks the window manager, as a user's key press would, to put a window in or out of full screen. */
 inline void requestFullScreen (unsigned long window, bool on)
 {
+    ASSERT_TRUE (runUntil ([&] { return isManaged (window); }));
     auto* d = XOpenDisplay (nullptr);
     ASSERT_NE (d, nullptr);
     XEvent e{};
@@ -80,6 +101,34 @@ inline void requestFullScreen (unsigned long window, bool on)
     e.xclient.data.l[3] = 1;
     XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XCloseDisplay (d);
+}
+
+/** Whether some window inside `window` is mapped at this size: a plug-in's own view, embedded in a
+    host's frame, is resized by the plug-in after the frame. */
+inline bool holdsWindowOfSize (unsigned long window, int width, int height)
+{
+    auto* d = XOpenDisplay (nullptr);
+    if (d == nullptr)
+        return false;
+    bool found = false;
+    juce::Array<Window> pending{ (Window) window };
+    while (!found && !pending.isEmpty())
+    {
+        const auto current = pending.removeAndReturn (pending.size() - 1);
+        XWindowAttributes a{};
+        if (current != (Window) window && XGetWindowAttributes (d, current, &a) != 0)
+            found = a.width == width && a.height == height && a.map_state == IsViewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, current, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+                pending.add (children[i]);
+            XFree (children);
+        }
+    }
+    XCloseDisplay (d);
+    return found;
 }
 
 inline unsigned long handleOf (juce::Component& window)
