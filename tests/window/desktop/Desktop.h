@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11Connection.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -65,30 +67,12 @@ inline void drag (juce::Point<int> from, juce::Point<int> to, juce::ComponentPee
     xdotool (args);
 }
 
-/** Whether the window manager has taken the window on; before that it ignores requests about it. */
-inline bool isManaged (unsigned long window)
-{
-    auto* d = XOpenDisplay (nullptr);
-    if (d == nullptr)
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool managed = XGetWindowProperty (d, window, XInternAtom (d, "WM_STATE", False), 0, 0, False,
-                                             AnyPropertyType, &type, &format, &count, &after, &data)
-                             == Success
-                         && type != 0;
-    if (data != nullptr)
-        XFree (data);
-    XCloseDisplay (d);
-    return managed;
-}
-
 /** Asks the window manager, as a user's key press would, to put a window in or out of full screen. */
 inline void requestFullScreen (unsigned long window, bool on)
 {
-    ASSERT_TRUE (runUntil ([&] { return isManaged (window); }));
+    // Before the window manager has taken the window on, it ignores requests about it.
+    X11Connection x11;
+    ASSERT_TRUE (runUntil ([&] { return x11.isManaged (window); }));
     auto* d = XOpenDisplay (nullptr);
     ASSERT_NE (d, nullptr);
     XEvent e{};
