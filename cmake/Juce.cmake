@@ -10,6 +10,8 @@ endif()
 
 # The copy is redone whenever a patch changes.
 file (GLOB VEMO_JUCE_PATCHES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/juce-patches/*.patch")
+# A patch edited in place reconfigures too, not only one added or removed.
+set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VEMO_JUCE_PATCHES})
 list (SORT VEMO_JUCE_PATCHES)
 set (patch_digest "")
 foreach (patch IN LISTS VEMO_JUCE_PATCHES)

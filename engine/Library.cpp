@@ -3,6 +3,7 @@
 #include "engine/WarningBox.h"
 #include "platform/FileOperations.h"
 #include "platform/PluginBundle.h"
+#include "vorla/Console.h"
 
 #include <cstring>
 #include <mutex>
@@ -119,6 +120,7 @@ bool Library::load (const char* libraryPath)
 
     for (auto& e : exports)
         e.address = DynamicLibrary::symbol (handle, e.function);
+    consoleLock = static_cast<vorla::Lock*> (DynamicLibrary::symbol (handle, vorla::Console::lockSymbol));
     return true;
 }
 
@@ -130,8 +132,14 @@ void Library::close()
     handle = nullptr;
     for (auto& e : exports)
         e.address = nullptr;
+    consoleLock = nullptr;
     if (!closed)
         WarningBox::show ("ERROR", "Failed to unload plugin");
+}
+
+vorla::Lock& Library::getConsoleLock() const noexcept
+{
+    return consoleLock != nullptr ? *consoleLock : vorla::Console::_lock;
 }
 
 void* Library::lookUp (const char* function) const noexcept
@@ -247,7 +255,11 @@ Library::Error Library::getDebugData (void* object, const float** audio, int* co
 
 bool Library::isPlugin (const char* file) const
 {
-    if (file == nullptr || std::strstr (file, dylib) == nullptr)
+    if (file == nullptr)
+        return false;
+    // Only the file's own name counts: a folder may carry ".dylib" in its name.
+    const char* slash = std::strrchr (file, '/');
+    if (std::strstr (slash != nullptr ? slash + 1 : file, dylib) == nullptr)
         return false;
     void* probe = DynamicLibrary::open (file);
     if (probe == nullptr)

@@ -9,6 +9,11 @@
 #include <exception>
 #include <string>
 
+namespace vorla
+{
+class Lock;
+}
+
 namespace MiniPlugin
 {
 class Effect;
@@ -67,29 +72,47 @@ public:
         reported and counts as a crash. */
     int getVersion();
 
+    /** The exported functions that the host calls, in the order in which a load looks them up. */
+    enum class Export : int
+    {
+        getVersion,
+        synthCreate,
+        synthDestroy,
+        synthProcess,
+        synthOnControl,
+        synthOnPreset,
+        noteOnStart,
+        noteOnStop,
+        noteOnPitchWheel,
+        noteOnControlChange,
+        noteProcess,
+        effectCreate,
+        effectDestroy,
+        effectProcess,
+        effectOnControl,
+        effectOnPreset,
+        getDebugData
+    };
+
     /** Calls an exported `int name (target, args...)`. A missing library answers notFound without
         storing it; a missing function stores functionNotFound; a non-zero result or an exception
-        stores crashed. */
+        stores crashed. The render thread calls through here, so it never searches for the name. */
+    template <typename... Args>
+    Error call (Export function, const char* displayName, void* target, Args... args)
+    {
+        if (handle == nullptr)
+            return notFound;
+        const auto& e = exports[(int) function];
+        return callAt (e.address, e.function, displayName, target, args...);
+    }
+
+    /** The same for any exported name. */
     template <typename... Args>
     Error call (const char* function, const char* displayName, void* target, Args... args)
     {
         if (handle == nullptr)
             return notFound;
-
-        using Function = int (*) (void*, Args...);
-        auto* f = reinterpret_cast<Function> (lookUp (function));
-        if (f == nullptr)
-        {
-            std::printf ("Could not find %s function (%s):\n %s", displayName, name,
-                         DynamicLibrary::lastError().c_str());
-            std::fflush (stdout);
-            return store (functionNotFound);
-        }
-
-        int result = 0;
-        if (!guardedCall (displayName, [&] { result = f (target, args...); }))
-            return store (crashed);
-        return result == 0 ? none : store (crashed);
+        return callAt (lookUp (function), function, displayName, target, args...);
     }
 
     /** Runs a call into the mini plugin; false, with a message, when it threw anything. */
@@ -125,6 +148,10 @@ public:
     /** Whether the file is a mini-plugin library of this kind. Runs the library's start-up code. */
     bool isPlugin (const char* path) const;
 
+    /** The console lock of the open library, which the library's own writer takes; the host's
+        own when no library is open or it has none. */
+    vorla::Lock& getConsoleLock() const noexcept;
+
     Error getError() const noexcept { return (Error) error.load (std::memory_order_relaxed); }
     void setError (Error e) noexcept { error.store (e, std::memory_order_relaxed); }
 
@@ -141,6 +168,26 @@ public:
     juce::String nextCopyName (const juce::String& libraryPath);
 
 private:
+    template <typename... Args>
+    Error callAt (void* address, const char* function, const char* displayName, void* target, Args... args)
+    {
+        using Function = int (*) (void*, Args...);
+        auto* f = reinterpret_cast<Function> (address);
+        if (f == nullptr)
+        {
+            DynamicLibrary::symbol (handle, function); // leaves the loader's text for the message
+            std::printf ("Could not find %s function (%s):\n %s", displayName, name,
+                         DynamicLibrary::lastError().c_str());
+            std::fflush (stdout);
+            return store (functionNotFound);
+        }
+
+        int result = 0;
+        if (!guardedCall (displayName, [&] { result = f (target, args...); }))
+            return store (crashed);
+        return result == 0 ? none : store (crashed);
+    }
+
     Error store (Error e) noexcept
     {
         setError (e);
@@ -156,16 +203,17 @@ private:
     void* handle = nullptr;
     juce::String path;
     int copies = 0;
+    vorla::Lock* consoleLock = nullptr;
 
     /** Exported functions looked up once at load, so that the render thread never searches
         the library's symbol table. */
-    struct Export
+    struct ExportSlot
     {
         const char* function;
         void* address;
     };
     static constexpr int exportCount = 17;
-    Export exports[exportCount];
+    ExportSlot exports[exportCount];
 
     JUCE_DECLARE_NON_COPYABLE (Library)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Library.h"
 #include "engine/MiniPluginObject.h"
 
 /** What differs between a synth and an effect mini plugin on the host's side: the exported
@@ -10,11 +11,11 @@ struct MiniPluginKind;
 template <>
 struct MiniPluginKind<MiniPlugin::Synth>
 {
-    static constexpr const char* onControl = "synthOnControl";
+    static constexpr Library::Export onControl = Library::Export::synthOnControl;
     static constexpr const char* onControlName = "MySynth::onControl";
-    static constexpr const char* onPreset = "synthOnPreset";
+    static constexpr Library::Export onPreset = Library::Export::synthOnPreset;
     static constexpr const char* onPresetName = "MySynth::onPreset";
-    static constexpr const char* process = "synthProcess";
+    static constexpr Library::Export process = Library::Export::synthProcess;
     static constexpr const char* processName = "MySynth::process";
     static constexpr const char* boxTitle = "Orvane Error";
     static constexpr const char* notFoundText =
@@ -26,11 +27,11 @@ struct MiniPluginKind<MiniPlugin::Synth>
 template <>
 struct MiniPluginKind<MiniPlugin::Effect>
 {
-    static constexpr const char* onControl = "effectOnControl";
+    static constexpr Library::Export onControl = Library::Export::effectOnControl;
     static constexpr const char* onControlName = "MyEffect::onControl";
-    static constexpr const char* onPreset = "effectOnPreset";
+    static constexpr Library::Export onPreset = Library::Export::effectOnPreset;
     static constexpr const char* onPresetName = "MyEffect::onPreset";
-    static constexpr const char* process = "effectProcess";
+    static constexpr Library::Export process = Library::Export::effectProcess;
     static constexpr const char* processName = "MyEffect::process";
     static constexpr const char* boxTitle = "Tuvane Error";
     static constexpr const char* notFoundText =

@@ -17,7 +17,7 @@ void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
         call->put (12, noteVelocity);
     }
     else if (callsNote())
-        library->call ("noteOnStart", "MyNote::onStartNote", note, pitch, noteVelocity);
+        library->call (Library::Export::noteOnStart, "MyNote::onStartNote", note, pitch, noteVelocity);
 
     frequency = (float) juce::MidiMessage::getMidiNoteInHertz (pitch, 440.0);
     velocity = noteVelocity;
@@ -37,7 +37,7 @@ bool OrvaneVoice::onStopNote (float noteVelocity)
     if (!callsNote())
         return true;
     bool stillActive = false;
-    library->call ("noteOnStop", "MyNote::noteOnStop", note, noteVelocity, &stillActive);
+    library->call (Library::Export::noteOnStop, "MyNote::noteOnStop", note, noteVelocity, &stillActive);
     return !stillActive;
 }
 
@@ -46,7 +46,7 @@ void OrvaneVoice::onPitchWheel (int value)
     if (auto* call = queueCall (Debug::State::CallKind::notePitchWheel, index))
         call->put (8, (int32_t) value);
     else if (callsNote())
-        library->call ("noteOnPitchWheel", "MyNote::onPitchWheel", note, value);
+        library->call (Library::Export::noteOnPitchWheel, "MyNote::onPitchWheel", note, value);
 }
 
 void OrvaneVoice::onControlChange (int controller, int value)
@@ -57,7 +57,7 @@ void OrvaneVoice::onControlChange (int controller, int value)
         call->put (12, (int32_t) value);
     }
     else if (callsNote())
-        library->call ("noteOnControlChange", "MyNote::onControlChange", note, controller, value);
+        library->call (Library::Export::noteOnControlChange, "MyNote::onControlChange", note, controller, value);
 }
 
 bool OrvaneVoice::process (float** channels, int, int samples, int startSample)
@@ -82,7 +82,8 @@ bool OrvaneVoice::process (float** channels, int, int samples, int startSample)
     if (callsNote())
     {
         bool active = false;
-        const auto result = library->call ("noteProcess", "MyNote::process", note, channels, samples, &active);
+        const auto result =
+            library->call (Library::Export::noteProcess, "MyNote::process", note, channels, samples, &active);
         return result == Library::none && active;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/PluginAudioProcessor.h"
 
 #include "engine/ControlKey.h"
+#include "engine/DebugRecords.h"
 #include "engine/Orvane.h"
 #include "engine/SimpleSound.h"
 #include "engine/Tuvane.h"
@@ -14,7 +15,7 @@ const char* const stateTag = "MYPLUGINSETTINGS";
 int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance().getGlobalScaleFactor()); }
 } // namespace
 
-PluginAudioProcessor::PluginAudioProcessor (IPlugin::Type pluginType)
+PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -29,7 +30,11 @@ PluginAudioProcessor::PluginAudioProcessor (IPlugin::Type pluginType)
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
-    // A recording in progress is stopped here once the recorder joins.
+    // The parts go first: a recording in progress ends before the plug-in object does.
+    {
+        const juce::ScopedLock recorder (writerLock);
+        participants.clear();
+    }
     const juce::ScopedLock lock (pluginLock);
     plugin.reset();
     synth = nullptr;
@@ -72,11 +77,18 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
             plugin->setSampleRate ((float) sampleRate);
     }
     keyboardState.reset();
+    for (auto* part : participants)
+        part->prepare (sampleRate, blockSize);
     // The first block then finds its scratch copy already sized.
     input.setSize (getTotalNumOutputChannels() + 1, blockSize, false, false, true);
 }
 
-void PluginAudioProcessor::releaseResources() { keyboardState.reset(); }
+void PluginAudioProcessor::releaseResources()
+{
+    for (auto* part : participants)
+        part->release();
+    keyboardState.reset();
+}
 
 void PluginAudioProcessor::reset()
 {
@@ -116,43 +128,64 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         if (synth != nullptr)
         {
-            // The example piece and the debugger's pause join here, before the notes are rendered.
+            for (auto* part : participants)
+                part->beforeNotes (buffer, midi);
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
             synth->renderNextBlock (input, midi, 0, n);
             if (!synth->process (inputs, outputs, n))
                 synth->allNotesOff (0, false);
-            const double took = juce::Time::getMillisecondCounterHiRes() - t0;
-            processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
+            takeTime (t0);
+            for (auto* part : participants)
+                part->afterNotes();
         }
         else
         {
-            // While no example audio plays its render leaves the block silent; the player joins
-            // here and adds it to the mini plugin's input.
+            // With no example audio playing its render leaves the block silent; while a measurement
+            // is under way the block keeps the host's input.
             if (recordState.load() < 3)
                 buffer.clear();
+            for (auto* part : participants)
+                part->intoEffectInput (buffer, input);
 
             if (!suspended.load())
             {
                 buffer.clear();
                 const auto t0 = juce::Time::getMillisecondCounterHiRes();
                 effect->process (inputs, outputs, n);
-                const double took = juce::Time::getMillisecondCounterHiRes() - t0;
-                processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
+                takeTime (t0);
             }
         }
 
         debugCount = plugin->getDebugData (&debugAudio, &graph, &console);
-        // The recording of the output joins here, while the plug-in lock is still held.
+        for (auto* part : participants)
+            part->afterProcess (buffer, input, rate);
     }
 
-    feedWatcher (buffer, debugAudio, debugCount, graph, console);
+    if (getActiveEditor() != nullptr)
+        feedWatcher (buffer, debugAudio, debugCount, graph, console);
 
     juce::AudioPlayHead::PositionInfo position;
     if (auto* head = getPlayHead())
         if (auto reported = head->getPosition())
             position = *reported;
     lastPosInfo.write (position);
-    // The synth build's example audio is added on top of the output here.
+
+    if (synth != nullptr)
+        for (auto* part : participants)
+            part->ontoSynthOutput (buffer);
+}
+
+void PluginAudioProcessor::takeTime (double t0)
+{
+    const double took = juce::Time::getMillisecondCounterHiRes() - t0;
+    processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
+}
+
+void PluginAudioProcessor::addParticipant (std::unique_ptr<BlockParticipant> part)
+{
+    // The render thread walks the list; it never changes once the host starts playing.
+    const juce::ScopedLock recorder (writerLock);
+    participants.add (part.release());
 }
 
 void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount,
@@ -170,9 +203,12 @@ void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const 
         input.applyGain (0, 0, n, 0.5f);
 
     if ((watcher->getDisplayFlags() & 1) != 0)
-        watcher->showSamples (input, debugCount != 0 ? debugAudio : nullptr, debugAudio != nullptr ? debugCount : 0,
+    {
+        const bool hasDebugAudio = debugAudio != nullptr && debugCount > 0;
+        watcher->showSamples (input, hasDebugAudio ? debugAudio : nullptr, hasDebugAudio ? debugCount : 0,
                               getSampleRate());
-    handleDebug (graph, console);
+    }
+    tellWatcher (*watcher, graph, console);
 }
 
 //==================================================================================================
@@ -347,9 +383,32 @@ juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
     return { control.min, control.max };
 }
 
-void PluginAudioProcessor::handleDebug (vorla::Graph*, vorla::Console*)
+void PluginAudioProcessor::handleDebug (vorla::Graph* graph, vorla::Console* console)
 {
-    // The studio's plot and console take the mini plugin's graph and text here.
+    const juce::SpinLock::ScopedTryLockType guard (watcherLock);
+    if (guard.isLocked() && watcher != nullptr)
+        tellWatcher (*watcher, graph, console);
+}
+
+void PluginAudioProcessor::tellWatcher (ProcessorWatcher& w, vorla::Graph* graph, vorla::Console* console)
+{
+    if (graph != nullptr && DebugRecords::holdsData (*graph))
+    {
+        w.showGraph (*graph);
+        graph->updated = false;
+    }
+
+    if (console != nullptr && console->length > 0)
+    {
+        int length = 0;
+        {
+            auto& lock = plugin != nullptr ? plugin->getLibrary().getConsoleLock() : vorla::Console::_lock;
+            const vorla::Lock::Scoped hold (lock);
+            length = DebugRecords::take (*console, consoleText, (int) sizeof (consoleText));
+        }
+        if (length > 0)
+            w.showConsoleText (consoleText);
+    }
 }
 
 //==================================================================================================

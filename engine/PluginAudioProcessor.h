@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioDebugBuffer.h"
+#include "engine/BlockParticipant.h"
 #include "engine/IPlugin.h"
 #include "engine/PositionSnapshot.h"
 #include "engine/ProcessorWatcher.h"
@@ -28,7 +29,10 @@ class Tuvane;
 class PluginAudioProcessor : public juce::AudioProcessor
 {
 public:
-    explicit PluginAudioProcessor (IPlugin::Type);
+    /** The build's plug-in type: synth (Orvane) or effect (Tuvane). */
+    using Type = IPlugin::Type;
+
+    explicit PluginAudioProcessor (Type);
     ~PluginAudioProcessor() override;
 
     //==============================================================================================
@@ -107,6 +111,10 @@ public:
     /** Render or message thread: hands the mini plugin's graph and console text to the window. */
     void handleDebug (vorla::Graph*, vorla::Console*);
 
+    /** Message thread, before the host starts playing: a part that takes its turn in every block
+        (the example material, the recorder). The processor owns it; parts run in the order added. */
+    void addParticipant (std::unique_ptr<BlockParticipant>);
+
     //==============================================================================================
     // Read and written by the window and the studio on the message thread; the render thread
     // publishes the atomic ones without a lock.
@@ -114,7 +122,7 @@ public:
     PositionSnapshot lastPosInfo;
     int uiWidth, uiHeight;
     juce::String pluginName;
-    const IPlugin::Type type;
+    const Type type;
     std::atomic<bool> suspended{ false };
     std::atomic<int> recordState{ 0 };
     std::atomic<double> processMs{ 0.0 };
@@ -126,6 +134,8 @@ private:
     void loadPlugin();
     void rememberValues();
     void restoreValues();
+    void takeTime (double startMs);
+    void tellWatcher (ProcessorWatcher&, vorla::Graph*, vorla::Console*);
     void feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount, vorla::Graph* graph,
                       vorla::Console* console);
 
@@ -152,6 +162,9 @@ private:
     bool restoreOnLoad = false;
 
     juce::AudioDebugBuffer input;
+    juce::OwnedArray<BlockParticipant> participants;
+    /** The console text on its way to the studio, with room for a full console and its end. */
+    char consoleText[16384 + 1] = {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -28,6 +28,9 @@ struct Console
     void write (const char* message, int size) noexcept
     {
         Lock::Scoped hold (_lock);
+        // The length lies in memory that other code can reach; a damaged one starts afresh.
+        if (length < 0 || length > capacity)
+            length = 0;
         for (int i = 0; i < size && message[i] != 0 && length < capacity; ++i)
             text[length++] = message[i];
         text[length] = 0;

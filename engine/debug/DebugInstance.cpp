@@ -2,6 +2,7 @@
 
 #include "engine/IPlugin.h"
 #include "engine/debug/DebugProfiler.h"
+#include "vorla/MiniPluginLayout.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@ void Instance::setDebug (SharedMemory<State>* newMemory)
 {
     lock (-1);
     memory = newMemory;
+    outstanding = false;
     unlock();
 }
 
@@ -143,6 +145,20 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     if (state == nullptr)
         return false;
 
+    // A call that the debug host is still working through, stopped in the debugger, keeps its
+    // records: until its reply comes, blocks go by without a round trip.
+    if (outstanding)
+    {
+        if (!memory->reply.wait (0))
+        {
+            bypass (side, inputs, outputs, offset, n);
+            return true;
+        }
+        memory->reply.reset();
+        state->callCount = 0;
+        outstanding = false;
+    }
+
     const int32_t flags = state->getFlags();
     auto& audio = state->currentAudio();
 
@@ -192,28 +208,32 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     memory->request.signal();
     profile >> signalRequest;
 
-    if (!memory->reply.wait (1000))
+    // The render thread must not stand still while the program is stopped in the debugger: it
+    // holds the locks that the window needs to stay alive and to resume. It waits in short
+    // slices, and once the program has stopped it lets the call run on without it.
+    bool replied = false;
+    for (int waited = 0; waited < replyTimeoutMs && !replied; waited += waitSliceMs)
     {
+        replied = memory->reply.wait (waitSliceMs);
+        if (!replied && (state->getFlags() & State::stopped) != 0)
+            break;
+    }
+    if (!replied)
+    {
+        outstanding = true;
         if ((state->getFlags() & State::stopped) != 0)
         {
-            for (;;)
+            if ((state->getFlags() & State::stoppedNotDetached) != State::stopped)
             {
-                if ((state->getFlags() & State::stoppedNotDetached) != State::stopped)
-                {
-                    std::printf ("Process aborted.\n");
-                    std::fflush (stdout);
-                    break;
-                }
-                if (memory->reply.wait (1000))
-                    break;
+                std::printf ("Process aborted.\n");
+                std::fflush (stdout);
             }
+            bypass (side, inputs, outputs, offset, n);
+            return true;
         }
-        else
-        {
-            std::printf ("Process timed out.\n");
-            std::fflush (stdout);
-            state->setFlags (State::timedOut);
-        }
+        std::printf ("Process timed out.\n");
+        std::fflush (stdout);
+        state->setFlags (State::timedOut);
     }
 
     profile >> waitReply;
@@ -222,15 +242,32 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
 
     if (side == Side::synth)
     {
+        // A voice ends when the debug host reports its note as ended, unless a later call of the
+        // same block started a new note on it: stops from a reset often go just before a start.
+        enum class Fate : unsigned char
+        {
+            untouched,
+            goesOn,
+            ended
+        };
+        Fate fate[MiniPlugin::maxVoices] = {};
         const int count = std::clamp<int> (state->callCount, 0, State::maxCalls);
         for (int k = 0; k < count; ++k)
         {
             const auto& call = state->calls[k];
-            const bool ended = (call.kind == State::CallKind::noteStop && call.get<unsigned char> (12) == 0)
-                               || (call.kind == State::CallKind::noteProcess && call.get<unsigned char> (16) == 0);
-            if (ended)
-                noteEnded (call.index);
+            if (call.index < 0 || call.index >= MiniPlugin::maxVoices)
+                continue;
+            auto& f = fate[call.index];
+            if (call.kind == State::CallKind::noteStart)
+                f = Fate::goesOn;
+            else if (call.kind == State::CallKind::noteStop)
+                f = call.get<unsigned char> (12) == 0 ? Fate::ended : Fate::goesOn;
+            else if (call.kind == State::CallKind::noteProcess)
+                f = call.get<unsigned char> (16) == 0 ? Fate::ended : Fate::goesOn;
         }
+        for (int voice = 0; voice < MiniPlugin::maxVoices; ++voice)
+            if (fate[voice] == Fate::ended)
+                noteEnded (voice);
     }
 
     if ((state->getFlags() & State::exception) == 0)

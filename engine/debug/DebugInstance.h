@@ -20,7 +20,7 @@ public:
     virtual ~Instance();
 
     /** Message thread. Links (or, with null, unlinks) the shared state; waits for a running
-        process to finish first. */
+        process to finish first. A new link starts with no request outstanding. */
     virtual void setDebug (SharedMemory<State>* memory);
 
     /** The link's lock; negative timeout: no limit. */
@@ -75,6 +75,9 @@ private:
     void bypass (Side, const float* const* inputs, float* const* outputs, int offset, int samples) noexcept;
 
     std::timed_mutex linkLock;
+    /** Render thread: a request whose reply has not come yet. */
+    bool outstanding = false;
+    static constexpr int replyTimeoutMs = 1000, waitSliceMs = 5;
 };
 
 /** Holds an instance's link lock for a scope. */

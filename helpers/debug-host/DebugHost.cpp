@@ -10,8 +10,10 @@
 #include "vorla/MiniPluginLayout.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -263,6 +265,9 @@ int main (int argc, char** argv)
     }
     auto& state = *static_cast<Debug::State*> (block.data());
 
+    const char* debuggerId = std::getenv ("VORLA_DEBUGGER_PID");
+    const pid_t debugger = debuggerId != nullptr ? (pid_t) std::atoi (debuggerId) : 0;
+
     MiniPluginLibrary library;
     if (!library.open (argv[2], state.extension.sampleRate > 0 ? state.extension.sampleRate : 44100.0f))
         return 1;
@@ -279,7 +284,12 @@ int main (int argc, char** argv)
     while ((state.getFlags() & Debug::State::detached) == 0)
     {
         if (!request.wait (pollMs))
+        {
+            // A debugger that was killed cannot end us; we end with it.
+            if (debugger > 0 && ::kill (debugger, 0) != 0 && errno == ESRCH)
+                break;
             continue;
+        }
         round->run();
         reply.signal();
     }

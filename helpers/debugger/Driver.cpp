@@ -133,6 +133,10 @@ private:
         info.AddOpenFileAction (STDIN_FILENO, "/dev/null", true, false);
         info.AddDuplicateFileAction (STDOUT_FILENO, STDOUT_FILENO);
         info.AddDuplicateFileAction (STDERR_FILENO, STDERR_FILENO);
+        // The debug host watches for us, so that it never outlives a debugger that was killed.
+        const std::string watch = "VORLA_DEBUGGER_PID=" + std::to_string (::getpid());
+        const char* environment[] = { watch.c_str(), nullptr };
+        info.SetEnvironmentEntries (environment, true);
         lldb::SBError error;
         process = target.Launch (info, error);
         if (error.Fail())
@@ -236,9 +240,10 @@ private:
         }
 
         process.SetSelectedThread (thread);
-        say ("Process " + pid() + " stopped");
-        say ("* thread #" + std::to_string (thread.GetIndexID()) + ", stop reason = " + stopReason (thread));
-        say ("    frame #0: " + frameText (thread.GetFrameAtIndex (0)));
+        // One write for the three lines: the studio reads what has arrived at each poll and
+        // takes the two lines after a stop only from the same read.
+        say ("Process " + pid() + " stopped\n* thread #" + std::to_string (thread.GetIndexID())
+             + ", stop reason = " + stopReason (thread) + "\n    frame #0: " + frameText (thread.GetFrameAtIndex (0)));
     }
 
     lldb::SBThread stoppingThread()

@@ -1,4 +1,4 @@
-#include "tests/support/Vst3Host.h"
+#include "tests/plugin/InstalledBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@ struct Deliverable
 {
     const char* name;
     bool isSynth;
+    const char* fixture;
+    const char* miniPlugin;
 
     friend void PrintTo (const Deliverable& d, std::ostream* os) { *os << d.name; }
 };
@@ -18,8 +20,10 @@ class BundleTest : public testing::TestWithParam<Deliverable>
 
 TEST_P (BundleTest, LoadsThroughTheVst3HostWithStereoInAndOut)
 {
+    // A bundle copied to another folder finds its mini plugin there.
+    const InstalledBundle installed (GetParam().name, GetParam().fixture, GetParam().miniPlugin);
     juce::String error;
-    auto instance = Vst3Host::load (Vst3Host::bundle (GetParam().name), 48000.0, 512, error);
+    auto instance = Vst3Host::load (installed.bundle, 48000.0, 512, error);
     ASSERT_NE (instance, nullptr) << error;
 
     EXPECT_EQ (instance->getName(), GetParam().name);
@@ -34,6 +38,7 @@ TEST_P (BundleTest, LoadsThroughTheVst3HostWithStereoInAndOut)
 }
 
 INSTANTIATE_TEST_SUITE_P (Deliverables, BundleTest,
-                          testing::Values (Deliverable{ "Orvane", true }, Deliverable{ "Tuvane", false }),
+                          testing::Values (Deliverable{ "Orvane", true, "Synth", "MySynth" },
+                                           Deliverable{ "Tuvane", false, "Effect", "MyEffect" }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

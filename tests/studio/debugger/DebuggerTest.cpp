@@ -1,11 +1,15 @@
 #include "studio/debugger/Debugger.h"
+#include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "tests/studio/ProjectFixture.h"
 #include "tests/studio/TestHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -34,6 +38,22 @@ juce::StringArray leftoverSharedNames()
         if (f.getFileName().contains ("VorlaDebug"))
             names.add (f.getFileName());
     return names;
+}
+
+/** Processes whose command line mentions the text, such as a debug host of a library there. */
+juce::Array<int> processesMentioning (const juce::String& text)
+{
+    juce::Array<int> found;
+    for (const auto& task : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        // The kernel reports these files as empty, so they are read as streams.
+        std::ifstream in (task.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+        std::string line ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        std::replace (line.begin(), line.end(), '\0', ' ');
+        if (!line.empty() && line.find (text.toStdString()) != std::string::npos)
+            found.add (task.getFileName().getIntValue());
+    }
+    return found;
 }
 
 /** Child processes of this test program that still exist (zombies included). */
@@ -99,6 +119,15 @@ protected:
             });
     }
 
+    /** Polls until the debug host has started and the run holds in its debugging step. */
+    bool startUp (Code::Debugger& debugger)
+    {
+        auto* state = debugger.getState();
+        return state != nullptr
+               && pollUntil (debugger,
+                             [&] { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; });
+    }
+
     int breakpointLine = 0;
     bool finished = false;
     juce::String console;
@@ -161,13 +190,11 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_EQ (state->getFlags(), Flag::initialising);
 
         // Linked and running once the debug host has started and taken the breakpoint.
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
         EXPECT_TRUE (effect->isLinked());
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
-        // The very first call stops on the breakpoint; the render thread waits meanwhile.
+        // The very first call stops on the breakpoint.
         Block first (*effect);
         ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::variablesReady) != 0; })) << console;
         EXPECT_EQ (debugger.getStatus(), "Debugging paused.");
@@ -176,7 +203,22 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_EQ (at.file, "Gain.k");
         EXPECT_EQ (at.line, breakpointLine);
         EXPECT_FALSE (debugger.getLocation (at));
-        EXPECT_FALSE (first.done);
+
+        // The render thread does not stand still meanwhile: its block passes the input through,
+        // and the processor's lock is free for the window.
+        ASSERT_TRUE (eventually ([&] { return first.done.load(); }));
+        first.thread.join();
+        EXPECT_EQ (first.outLeft, first.left);
+        {
+            juce::MemoryBlock saved;
+            host.getProcessor()->getStateInformation (saved);
+            host.getProcessor()->setParameter (0, 0.5f);
+        }
+        {
+            Block whilePaused (*effect);
+            whilePaused.thread.join();
+            EXPECT_EQ (whilePaused.outRight, whilePaused.right);
+        }
 
         // The frame dump names the block's locals.
         Debug::Variables::Iterator it (state->variables);
@@ -194,12 +236,18 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_TRUE (texts.contains ("g")) << texts.joinIntoString (", ");
         EXPECT_TRUE (texts.contains ("n")) << texts.joinIntoString (", ");
 
-        // Resume: the breakpoint goes off, the block completes through the debug host.
+        // Resume: the breakpoint goes off, the stopped call finishes, and blocks go through the
+        // debug host again.
         debugger.removeBreakpoint ({ juce::File (VEMO_GAIN_SOURCE), breakpointLine });
         debugger.resume();
-        ASSERT_TRUE (pollUntil (debugger, [&] { return first.done.load(); })) << console;
-        first.thread.join();
-        EXPECT_TRUE (first.isHalved());
+        ASSERT_TRUE (pollUntil (debugger,
+                                [&]
+                                {
+                                    Block next (*effect);
+                                    next.thread.join();
+                                    return next.isHalved();
+                                }))
+            << console;
         EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), 0);
 
         // Further blocks go through the debug host sample for sample, and the breakpoint can
@@ -241,9 +289,7 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
         auto* state = debugger.getState();
         ASSERT_NE (state, nullptr);
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // A control above 1 makes the fixture write through a null pointer on its next block.
         effect->onControl (0, 2.0f);
@@ -260,7 +306,7 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
     EXPECT_EQ (childProcessCount(), 0);
 }
 
-TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailed)
+TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
 {
     {
         Code::Template<5> project (IPlugin::Effect, nullptr);
@@ -268,10 +314,32 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailed)
         TestHost host (plugins.getFile());
 
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
-        auto* state = debugger.getState();
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
+        const auto library = plugins.getFile().getChildFile ("Gain.dylib").getFullPathName();
+        const auto running = processesMentioning (library);
+        ASSERT_GE (running.size(), 2) << "the debugger program and the debug host";
+
+        for (int pid : running)
+            if (processesMentioning ("vorla-debugger").contains (pid))
+                ::kill (pid, SIGKILL);
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+        EXPECT_TRUE (debugger.hasFailed());
+        EXPECT_TRUE (debugger.getStatus().endsWith (" failed.")) << debugger.getStatus();
+        EXPECT_TRUE (eventually ([&] { return processesMentioning (library).isEmpty(); }));
+    }
+    EXPECT_TRUE (leftoverSharedNames().isEmpty());
+    EXPECT_EQ (childProcessCount(), 0);
+}
+
+TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
+{
+    {
+        Code::Template<5> project (IPlugin::Effect, nullptr);
+        openGain (project, false);
+        TestHost host (plugins.getFile());
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // "process kill" then "quit" typed on the console end the program, and with it the run.
         debugger.input ("process kill\n");
@@ -392,4 +460,61 @@ TEST_F (DebuggerProtocolTest, CommandsAreSentAsTheDebuggerProgramNumbersThem)
     EXPECT_TRUE (eventually ([&] { return debugger.run(); }));
     EXPECT_FALSE (debugger.stop()) << "after the last step";
     EXPECT_TRUE (commands().endsWith ("process kill\r\nquit\r\n"));
+}
+
+/** The synth's notes through the debug host sound exactly as they do in the process. */
+TEST_F (DebuggerTest, ASynthSoundsTheSameThroughTheDebugHost)
+{
+    ASSERT_TRUE (juce::File (VEMO_PLUGINS_DIR)
+                     .getChildFile ("MySynth.dylib")
+                     .copyFileTo (plugins.getFile().getChildFile ("MySynth.dylib")));
+
+    const auto render = [] (PluginAudioProcessor& processor)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer (3, 512);
+        for (int block = 0; block < 24; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 17);
+            if (block == 2)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 76, 0.5f), 300);
+            if (block == 12)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 5);
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 512);
+        }
+        return out;
+    };
+
+    std::vector<float> inProcess, throughHost;
+    {
+        TestHost host (plugins.getFile(), IPlugin::Synth);
+        inProcess = render (*host.getProcessor());
+    }
+    {
+        Code::Template<5> project (IPlugin::Synth, nullptr);
+        project.name = "MySynth";
+        TestHost host (plugins.getFile(), IPlugin::Synth);
+        host.getProcessor()->setRateAndBufferSizeDetails (48000.0, 512);
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        ASSERT_TRUE (startUp (debugger)) << console;
+        ASSERT_TRUE (host.getProcessor()->getSynth()->isLinked());
+        throughHost = render (*host.getProcessor());
+        EXPECT_TRUE (debugger.stop());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+    }
+
+    ASSERT_EQ (inProcess.size(), throughHost.size());
+    const float loudest = *std::max_element (inProcess.begin(), inProcess.end());
+    EXPECT_GT (loudest, 0.01f) << "the notes sound";
+    const auto firstDifference = std::mismatch (inProcess.begin(), inProcess.end(), throughHost.begin());
+    EXPECT_TRUE (firstDifference.first == inProcess.end())
+        << "first difference at sample " << (firstDifference.first - inProcess.begin()) << " of " << inProcess.size()
+        << ": " << *firstDifference.first << " against " << *firstDifference.second;
 }

@@ -1,0 +1,286 @@
+#include "engine/Orvane.h"
+#include "engine/PluginAudioProcessor.h"
+#include "engine/SimpleSound.h"
+#include "tests/engine/MiniPluginFolder.h"
+#include "vorla/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+/** The window as far as the processor sees it. */
+struct Window : juce::AudioProcessorEditor, ProcessorWatcher
+{
+    explicit Window (PluginAudioProcessor& p)
+        : AudioProcessorEditor (p)
+    {
+    }
+    void setParameters (MiniPlugin::Parameters* table) override { shownTable = table; }
+    int getDisplayFlags() const override { return 0; }
+    void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
+    void showGraph (vorla::Graph&) override {}
+    void showConsoleText (const char* text) override { console.add (text); }
+    void setPlaybackState (bool) override {}
+    void aboutToClose() override { ++closings; }
+
+    MiniPlugin::Parameters* shownTable = nullptr;
+    juce::StringArray console;
+    int closings = 0;
+};
+
+struct EffectProcessor
+{
+    EffectProcessor()
+    {
+        plugins.install ("BareEffect", "MyEffect");
+        processor = std::make_unique<PluginAudioProcessor> (IPlugin::Effect);
+        processor->setEditorFactory ([] (PluginAudioProcessor& p) { return new Window (p); });
+    }
+
+    juce::MemoryBlock save()
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state;
+    }
+
+    std::unique_ptr<juce::XmlElement> saved()
+    {
+        return juce::AudioProcessor::getXmlFromBinary (save().getData(), (int) save().getSize());
+    }
+
+    void restore (const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (xml, state);
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    /** Opens the window, which loads the processor's current mini plugin, as the window does. */
+    Window* open()
+    {
+        auto* window = dynamic_cast<Window*> (processor->createEditor());
+        processor->loadMiniPlugin (processor->pluginName.toRawUTF8(), true);
+        return window;
+    }
+
+    void close (Window* window)
+    {
+        processor->editorClosing (window);
+        delete window;
+    }
+
+    MiniPluginFolder plugins;
+    std::unique_ptr<PluginAudioProcessor> processor;
+};
+
+TEST (ProcessorStateTest, StoresControlsByKeyAndNoNameCanTakeTheStatesOwnAttributes)
+{
+    EffectProcessor fx;
+    fx.processor->setParameter (0, 1.25f);
+    auto xml = fx.saved();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("MYPLUGINSETTINGS"));
+    EXPECT_EQ (xml->getStringAttribute ("plugin"), "MyEffect");
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("GaindB"), 1.25);
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("Cutoff"), 440.0);
+    // "ui Width" has the key of the window's width, which wins; " ( ) " has no key at all.
+    EXPECT_EQ (xml->getIntAttribute ("uiWidth"), fx.processor->uiWidth);
+    EXPECT_EQ (xml->getNumAttributes(), 5);
+
+    // Restoring: values by key, clamped; the width from the state; a missing name empties it.
+    xml->setAttribute ("GaindB", 7.0);
+    xml->setAttribute ("uiWidth", 640);
+    xml->removeAttribute ("plugin");
+    fx.processor->setParameter (2, 6.0f);
+    fx.restore (*xml);
+    EXPECT_EQ (fx.processor->getParameter (0), 2.0f);
+    EXPECT_EQ (fx.processor->getParameter (2), 6.0f);
+    EXPECT_EQ (fx.processor->uiWidth, 640);
+    EXPECT_EQ (fx.processor->pluginName, "");
+
+    // Other data, or another tag, changes nothing.
+    fx.processor->setStateInformation ("nonsense", 8);
+    juce::XmlElement other ("OTHER");
+    other.setAttribute ("uiWidth", 10);
+    fx.restore (other);
+    EXPECT_EQ (fx.processor->uiWidth, 640);
+}
+
+TEST (ProcessorStateTest, ValuesSurviveTheWindowClosingAndComeBackWhenItOpens)
+{
+    EffectProcessor fx;
+    juce::XmlElement state ("MYPLUGINSETTINGS");
+    state.setAttribute ("plugin", "MyEffect");
+    state.setAttribute ("GaindB", 1.5);
+    state.setAttribute ("Cutoff", 1000.0);
+    fx.restore (state);
+
+    auto* window = fx.open();
+    EXPECT_EQ (fx.processor->getParameter (0), 1.5f);
+    EXPECT_EQ (fx.processor->getParameter (1), 1000.0f);
+    fx.processor->setParameter (1, 2000.0f);
+    fx.close (window);
+    EXPECT_EQ (window == nullptr, false);
+    EXPECT_FALSE (fx.processor->getLibrary()->isOpen());
+
+    // Saved with the window closed, the state still holds the last values.
+    auto xml = fx.saved();
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("GaindB"), 1.5);
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("Cutoff"), 2000.0);
+
+    // A new instance restores it and gets the values when its window opens.
+    EffectProcessor again;
+    again.processor->unloadMiniPlugin();
+    again.restore (*xml);
+    auto* second = again.open();
+    EXPECT_EQ (again.processor->getParameter (0), 1.5f);
+    EXPECT_EQ (again.processor->getParameter (1), 2000.0f);
+    again.close (second);
+}
+
+/** Adds a constant to the mini plugin's input and notes what the output was. */
+struct AddsToInput : BlockParticipant
+{
+    void prepare (double, int blockSize) override { prepared = blockSize; }
+    void intoEffectInput (juce::AudioBuffer<float>& buffer, juce::AudioDebugBuffer& input) override
+    {
+        bufferWasSilent = buffer.getMagnitude (0, buffer.getNumSamples()) == 0.0f;
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::add (input.getWritePointer (c), 0.5f, input.getNumSamples());
+    }
+    void afterProcess (juce::AudioBuffer<float>& buffer, const juce::AudioDebugBuffer&, double) override
+    {
+        recorded = buffer.getSample (1, 3);
+    }
+
+    int prepared = 0;
+    bool bufferWasSilent = false;
+    float recorded = 0;
+};
+
+TEST (ProcessorBlockTest, APartAddsToTheEffectsInputAndHearsItsOutput)
+{
+    EffectProcessor fx;
+    auto part = std::make_unique<AddsToInput>();
+    auto* seen = part.get();
+    fx.processor->addParticipant (std::move (part));
+    fx.processor->setRateAndBufferSizeDetails (48000.0, 32);
+    fx.processor->prepareToPlay (48000.0, 32);
+    EXPECT_EQ (seen->prepared, 32);
+
+    fx.processor->setParameter (0, 2.0f);
+    juce::AudioBuffer<float> buffer (2, 32);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 32);
+    juce::MidiBuffer midi;
+    fx.processor->processBlock (buffer, midi);
+    EXPECT_TRUE (seen->bufferWasSilent);
+    EXPECT_FLOAT_EQ (seen->recorded, 1.5f);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 31), 1.5f);
+}
+
+TEST (ProcessorBlockTest, ConsoleTextIsBoundedAndTakenOnce)
+{
+    EffectProcessor fx;
+    auto* window = fx.open();
+    auto console = std::make_unique<vorla::Console>();
+
+    // A length the mini plugin never could have written is cut to the console's capacity.
+    std::memset (console->text, 'a', sizeof (console->text));
+    console->length = 1 << 30;
+    fx.processor->handleDebug (nullptr, console.get());
+    ASSERT_EQ (window->console.size(), 1);
+    EXPECT_EQ (window->console[0].length(), vorla::Console::capacity);
+    EXPECT_EQ (console->length, 0);
+    EXPECT_EQ (console->text[0], 0);
+
+    console->length = -5;
+    fx.processor->handleDebug (nullptr, console.get());
+    EXPECT_EQ (window->console.size(), 1);
+    console->length = 0;
+    console->write ("hello");
+    fx.processor->handleDebug (nullptr, console.get());
+    ASSERT_EQ (window->console.size(), 2);
+    EXPECT_EQ (window->console[1], "hello");
+    fx.close (window);
+}
+
+TEST (ProcessorBlockTest, WhileAMiniPluginLoadsBlocksPassThroughUnchanged)
+{
+    EffectProcessor fx;
+    fx.plugins.install ("EffectCreateWaits", "Slow");
+    const auto gate = fx.plugins.folder.getChildFile ("gate");
+    gate.createDirectory();
+    setenv ("VEMO_FIXTURE_GATE", gate.getFullPathName().toRawUTF8(), 1);
+
+    fx.processor->setRateAndBufferSizeDetails (48000.0, 64);
+    fx.processor->prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    auto fill = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample (c, i, 0.01f * (float) (i + c));
+    };
+    fx.processor->setParameter (0, 2.0f);
+    fill();
+    fx.processor->processBlock (buffer, midi);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 10), 0.2f); // the mini plugin's gain ran
+
+    std::thread loader ([&] { fx.processor->loadMiniPlugin ("Slow", true); });
+    while (!gate.getChildFile ("entered").exists())
+        std::this_thread::yield();
+    fx.processor->suspended = false;
+    fill();
+    fx.processor->processBlock (buffer, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), 0.01f * (float) (i + c));
+    gate.getChildFile ("release").create();
+    loader.join();
+    EXPECT_TRUE (fx.processor->getLibrary()->isOpen());
+}
+
+TEST (SynthHostTest, WithoutAMiniPluginANotePlaysTheSineAndAddsNothingToTheDebugChannel)
+{
+    // A library without its create function loads, makes no object and leaves the voices their sine.
+    MiniPluginFolder plugins;
+    plugins.install ("SynthNoCreate", "MySynth");
+    testing::internal::CaptureStdout();
+    Orvane synth;
+    EXPECT_NE (testing::internal::GetCapturedStdout().find ("Could not load synth (MySynth):"), std::string::npos);
+    EXPECT_TRUE (synth.getLibrary().isOpen());
+    EXPECT_EQ (synth.getError(), Library::none);
+    EXPECT_FALSE (synth.isLoaded());
+    synth.addSound (new SimpleSound());
+    for (int j = 31; j >= 0; --j)
+        synth.addVoice (synth.getVoice (j));
+    synth.setSampleRate (48000.0f);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 64), 0);
+    const float velocity = 64.0f / 127.0f;
+    // A first block of two long channels leaves the sine in the voice's memory, where a shorter
+    // three-channel block then finds its third channel; the sine never writes it, so it adds silence.
+    juce::AudioBuffer<float> first (2, 1024);
+    first.clear();
+    synth.renderNextBlock (first, midi, 0, 1024);
+    midi.clear();
+    ASSERT_GT (first.getMagnitude (0, 0, 1024), 0.4f);
+
+    juce::AudioBuffer<float> out (3, 480);
+    out.clear();
+    synth.renderNextBlock (out, midi, 0, 480);
+    EXPECT_EQ (out.getMagnitude (2, 0, 480), 0.0f);
+    EXPECT_NEAR (out.getMagnitude (0, 0, 480), velocity, 1.0e-3f);
+    for (int i = 0; i < 480; ++i)
+        ASSERT_NEAR (out.getSample (1, i), velocity * std::sin (2.0 * M_PI * 440.0 * (1024 + i) / 48000.0), 1.0e-3)
+            << i;
+}
+} // namespace
