@@ -39,7 +39,13 @@ bool WindowObserver::attach (juce::Component& editor, Target& t)
     if (topLevelWindow == 0)
         return false;
 
-    c->x11.watchProperties (topLevelWindow);
+    // A window the window manager has not yet taken on may still be moved into its frame; until it
+    // carries the manager's mark, every window above the view is watched and the answer sought again.
+    managed = c->x11.isManaged (topLevelWindow);
+    if (managed)
+        c->x11.watchProperties (topLevelWindow);
+    else
+        c->x11.watchAncestors (nativeView);
     connection = std::move (c);
 
     savedFrame = editor.getBounds();
@@ -55,7 +61,25 @@ bool WindowObserver::attach (juce::Component& editor, Target& t)
 
 void WindowObserver::dispatchPending()
 {
-    if (connection != nullptr && connection->x11.drainEvents (topLevelWindow))
+    if (connection == nullptr)
+        return;
+
+    // Each query reads what the server has sent so far into the library's own queue, where the
+    // descriptor no longer shows it; so the queue is emptied again after every query.
+    auto& x11 = connection->x11;
+    while (!managed && x11.drainEvents (0))
+    {
+        const auto found = x11.topLevelOf (nativeView);
+        if (found != 0 && x11.isManaged (found))
+        {
+            topLevelWindow = found;
+            managed = true;
+            x11.watchProperties (topLevelWindow);
+            check();
+        }
+    }
+
+    while (managed && x11.drainEvents (topLevelWindow))
         check();
 }
 
@@ -63,11 +87,14 @@ void WindowObserver::componentMovedOrResized (juce::Component& c, bool, bool)
 {
     if (!inFullScreen && connection != nullptr && !connection->x11.isFullScreen (topLevelWindow))
         savedFrame = c.getBounds();
+
+    // The query may have taken in the notice that the window entered full screen meanwhile.
+    dispatchPending();
 }
 
 void WindowObserver::check()
 {
-    if (connection == nullptr || target == nullptr || targetEditor == nullptr)
+    if (connection == nullptr || !managed || target == nullptr || targetEditor == nullptr)
         return;
 
     const bool full = connection->x11.isFullScreen (topLevelWindow);

@@ -54,6 +54,8 @@ private:
     unsigned long topLevelWindow = 0, nativeView = 0;
     juce::Rectangle<int> savedFrame;
     bool inFullScreen = false;
+    /** Whether the watched window is the one the window manager has taken on. */
+    bool managed = false;
 
     struct Connection;
     std::unique_ptr<Connection> connection;

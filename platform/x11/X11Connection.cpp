@@ -82,6 +82,32 @@ void X11Connection::watchProperties (unsigned long window)
     }
 }
 
+void X11Connection::watchAncestors (unsigned long window)
+{
+    auto* d = asDisplay (display);
+    if (d == nullptr)
+        return;
+
+    for (Window current = window; current != 0;)
+    {
+        XSelectInput (d, current, PropertyChangeMask);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, current, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree (children);
+        current = parent == root ? 0 : parent;
+    }
+    XFlush (d);
+}
+
+bool X11Connection::isManaged (unsigned long window)
+{
+    auto* d = asDisplay (display);
+    return d != nullptr && window != 0 && hasProperty (d, window, wmStateAtom);
+}
+
 bool X11Connection::isFullScreen (unsigned long window)
 {
     auto* d = asDisplay (display);
@@ -119,9 +145,9 @@ bool X11Connection::drainEvents (unsigned long window)
     {
         XEvent event;
         XNextEvent (d, &event);
-        changed =
-            changed
-            || (event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == stateAtom);
+        changed = changed
+                  || (event.type == PropertyNotify
+                      && (window == 0 || (event.xproperty.window == window && event.xproperty.atom == stateAtom)));
     }
     return changed;
 }

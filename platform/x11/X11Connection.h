@@ -23,10 +23,17 @@ public:
     /** Asks for property changes of `window`. */
     void watchProperties (unsigned long window);
 
+    /** Asks for property changes of `window` and of each window above it, up to the root. */
+    void watchAncestors (unsigned long window);
+
+    /** Whether the window manager has taken `window` on (it carries WM_STATE). */
+    bool isManaged (unsigned long window);
+
     /** Whether the window manager marks `window` as full screen. */
     bool isFullScreen (unsigned long window);
 
-    /** Reads and discards every queued event; true when one was a property change of `window`. */
+    /** Reads and discards every queued event; true when one was a change of `window`'s state,
+        or, with `window` 0, any property change at all. */
     bool drainEvents (unsigned long window);
 
 private:

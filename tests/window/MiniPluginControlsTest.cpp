@@ -195,6 +195,11 @@ TEST (MiniPluginControls, WheelSpringsBackOnlyFromANonZeroRest)
     bend.stoppedDragging();
     mod.stoppedDragging();
 
+    // A timer tick between the release and its notification still shows the dragged value that the
+    // processor holds; it must not take the spring back away.
+    c.target.values[0] = c.target.values[1] = 100.0f;
+    c.controls.mirror();
+
     for (int i = 0; i < 2000 && c.target.calls.isEmpty(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_EQ (c.target.take(), "pitch 8192, host 0 8192, plugin 0 8192");

@@ -214,6 +214,10 @@ void MiniPluginControls::mirror()
             case MiniPlugin::Menu:
                 static_cast<juce::ComboBox*> (c)->setSelectedId ((int) (v + 1.0f), juce::dontSendNotification);
                 break;
+            case MiniPlugin::Wheel:
+                if (!static_cast<Wheel*> (c)->isSpringingBack())
+                    static_cast<juce::Slider*> (c)->setValue (v, juce::dontSendNotification);
+                break;
             default: static_cast<juce::Slider*> (c)->setValue (v, juce::dontSendNotification); break;
         }
     }
@@ -226,6 +230,8 @@ void MiniPluginControls::sliderValueChanged (juce::Slider* slider)
         return;
 
     const auto value = (float) slider->getValue();
+    if (auto* wheel = dynamic_cast<Wheel*> (slider))
+        wheel->springBackHeard();
 
     if (target.isSynth() && specs.getReference (j).type == MiniPlugin::Wheel)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11/X11Connection.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,9 @@ inline void drag (juce::Point<int> from, juce::Point<int> to, juce::ComponentPee
 /** Asks the window manager, as a user's key press would, to put a window in or out of full screen. */
 inline void requestFullScreen (unsigned long window, bool on)
 {
+    // Before the window manager has taken the window on, it ignores requests about it.
+    X11Connection x11;
+    ASSERT_TRUE (runUntil ([&] { return x11.isManaged (window); }));
     auto* d = XOpenDisplay (nullptr);
     ASSERT_NE (d, nullptr);
     XEvent e{};
@@ -80,6 +85,34 @@ inline void requestFullScreen (unsigned long window, bool on)
     e.xclient.data.l[3] = 1;
     XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XCloseDisplay (d);
+}
+
+/** Whether some window inside `window` is mapped at this size: a plug-in's own view, embedded in a
+    host's frame, is resized by the plug-in after the frame. */
+inline bool holdsWindowOfSize (unsigned long window, int width, int height)
+{
+    auto* d = XOpenDisplay (nullptr);
+    if (d == nullptr)
+        return false;
+    bool found = false;
+    juce::Array<Window> pending{ (Window) window };
+    while (!found && !pending.isEmpty())
+    {
+        const auto current = pending.removeAndReturn (pending.size() - 1);
+        XWindowAttributes a{};
+        if (current != (Window) window && XGetWindowAttributes (d, current, &a) != 0)
+            found = a.width == width && a.height == height && a.map_state == IsViewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, current, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+                pending.add (children[i]);
+            XFree (children);
+        }
+    }
+    XCloseDisplay (d);
+    return found;
 }
 
 inline unsigned long handleOf (juce::Component& window)

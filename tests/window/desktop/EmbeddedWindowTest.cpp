@@ -50,14 +50,23 @@ TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
     auto* view = frame->getContentComponent();
     ASSERT_NE (view, nullptr);
 
-    // The window's first tick makes it compact, and the host's frame follows.
+    // The window opens at the size the processor keeps, and its first tick makes it compact; the
+    // host's frame follows.
+    EXPECT_EQ (view->getWidth(), 640);
+    EXPECT_EQ (view->getHeight(), 310);
     ASSERT_TRUE (runUntil ([&] { return view->getWidth() == 400 && view->getHeight() == 250; }));
+    ASSERT_TRUE (runUntil ([&] { return holdsWindowOfSize (handleOf (*frame), 400, 250); }));
     auto* window = frame->getPeer();
+
+    // The window loads the mini plugin once it is open; the host then learns its controls' names.
+    auto* hold = instance->getParameters()[2];
+    ASSERT_TRUE (runUntil ([&] { return hold->getName (64) == "Hold"; }));
 
     // The corner resizer, dragged by the pointer, grows the window up to its compact limits.
     const auto corner = view->getBounds().getBottomRight() - juce::Point<int> (4, 4);
     drag (corner, corner + juce::Point<int> (300, 200), window);
     ASSERT_TRUE (runUntil ([&] { return view->getWidth() == 640 && view->getHeight() == 310; }));
+    ASSERT_TRUE (runUntil ([&] { return holdsWindowOfSize (handleOf (*frame), 640, 310); }));
 
     // "Edit C++" sits in the tab area's lower left corner; it opens the studio, and the host's
     // frame grows to the studio's height.
@@ -67,8 +76,6 @@ TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
     EXPECT_EQ (frame->getContentComponent()->getWidth(), 640);
 
     // A click on the mini plugin's toggle reaches the host as a parameter change.
-    auto* hold = instance->getParameters()[2];
-    ASSERT_TRUE (runUntil ([&] { return hold->getName (64) == "Hold"; }));
     const auto toggle = juce::Point<int> (75 * 2 + 20 + 30, 10 + 10);
     click (toggle, window);
     EXPECT_TRUE (runUntil ([&] { return hold->getValue() == 1.0f; }));

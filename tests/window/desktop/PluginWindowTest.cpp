@@ -198,8 +198,9 @@ TEST_F (PluginWindowTest, MouseInputOnEachControlReachesTheHostAndTheMiniPlugin)
     auto* wheel = dynamic_cast<juce::Slider*> (controls.component (bend));
     const auto bendCentre = centreOf (editor, bend);
     drag (bendCentre, bendCentre - juce::Point<int> (0, 40));
-    ASSERT_TRUE (runUntil ([&] { return ear.changes[bend] >= 2 && wheel->getValue() == 8192.0; }));
-    EXPECT_EQ (received (bend), 8192.0f);
+    // The spring back is passed on asynchronously, after the wheel already shows it.
+    ASSERT_TRUE (runUntil ([&] { return ear.changes[bend] >= 2 && received (bend) == 8192.0f; }));
+    EXPECT_EQ (wheel->getValue(), 8192.0);
     EXPECT_EQ (hostValue (bend), 8192.0f);
 
     processor->removeListener (&ear);

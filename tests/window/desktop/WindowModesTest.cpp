@@ -81,6 +81,15 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     // Tall: "Edit C++" opens the studio below the panel and the window grows for it; the host's
     // frame follows.
     editor.setSize (640, 310);
+
+    // Without controls the transport panel frames the row at y 270: from 242.5 in the synth build,
+    // where it holds the bar slider too, and from 262.5 in the effect build.
+    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds());
+    const juce::Colour panel (152, 152, 152);
+    EXPECT_EQ (picture.getPixelAt (15, 246).getARGB() == panel.getARGB(), synth());
+    EXPECT_EQ (picture.getPixelAt (15, 266).getARGB(), panel.getARGB());
+    EXPECT_NE (picture.getPixelAt (15, 300).getARGB(), panel.getARGB());
+
     auto& edit = editor.getEditButton();
     ASSERT_TRUE (runUntil ([&] { return edit.isShowing(); }));
     const auto centre = edit.getScreenBounds().getCentre();
@@ -115,7 +124,9 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     // the panel and the logo sits on a tag beside them.
     requestFullScreen (handleOf (*frame), true);
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
-    ASSERT_TRUE (runUntil ([&] { return editor.isFullScreen() && editor.getWidth() == screen.getWidth(); }));
+    ASSERT_TRUE (runUntil ([&] { return editor.isFullScreen() && editor.getWidth() == screen.getWidth(); }))
+        << "full screen " << editor.isFullScreen() << ", width " << editor.getWidth() << ", frame "
+        << frame->getWidth();
     ASSERT_TRUE (runUntil ([&] { return editor.getHeight() == screen.getHeight(); }));
     EXPECT_FALSE (editor.getEditButton().isVisible());
     EXPECT_EQ (editor.getTabs().contentHeight, 0);

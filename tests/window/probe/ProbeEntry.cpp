@@ -8,5 +8,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     auto* processor = new PluginAudioProcessor (IPlugin::Effect);
     HostParameter::addAllTo (*processor);
     processor->setEditorFactory (PluginAudioProcessorEditor::create);
+    // A size the window opens at but never keeps: its first tick makes it compact, which the test
+    // sees reach the host's frame.
+    processor->uiWidth = 640;
+    processor->uiHeight = 310;
     return processor;
 }
