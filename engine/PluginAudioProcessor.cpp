@@ -119,6 +119,8 @@ void PluginAudioProcessor::reset()
 
 bool PluginAudioProcessor::debuggerStopped()
 {
+    // Under the link's lock: the studio may be letting go of the shared state right now.
+    const Debug::ScopedLink link (*synth);
     auto* state = synth->getDebugState();
     return state != nullptr && (state->getFlags() & Debug::State::stopped) != 0;
 }
