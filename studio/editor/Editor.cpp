@@ -1,5 +1,7 @@
 #include "studio/editor/Editor.h"
 
+#include "studio/debugger/Debugger.h"
+
 #include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/ProjectFolder.h"
@@ -52,11 +54,14 @@ Editor::Editor (Source& s, Template<5>& p, juce::CodeTokeniser& tokeniser)
     // Off and on again, so that our own gutter replaces the framework's.
     setLineNumbersShown (false);
     setLineNumbersShown (true);
+    addChildComponent (variables);
+    variables.setLookAndFeel (&lookAndFeel);
     setLookAndFeel (&lookAndFeel);
 }
 
 Editor::~Editor()
 {
+    variables.setLookAndFeel (nullptr);
     for (auto* child : getChildren())
         if (auto* bar = dynamic_cast<juce::ScrollBar*> (child))
             bar->setLookAndFeel (nullptr);
@@ -120,7 +125,66 @@ void Editor::requestCompletion (CompletionContext context)
         autoComplete->build (context);
 }
 
-void Editor::toggleBreakpoint (int line) { source.document.toggleBreakpoint (line); }
+void Editor::toggleBreakpoint (int line)
+{
+    const bool flagged = source.document.toggleBreakpoint (line);
+    if (debugger == nullptr)
+        return;
+    const Breakpoint breakpoint{ source.file, line };
+    if (flagged)
+        debugger->addBreakpoint (breakpoint);
+    else
+        debugger->removeBreakpoint (breakpoint);
+}
+
+void Editor::setDebugger (Debugger* d)
+{
+    debugger = d;
+    Location now;
+    if (debugger != nullptr && debugger->getLocation (now) && now.file.isNotEmpty())
+        setLocation (now);
+    else
+        resetLocation();
+}
+
+void Editor::setLocation (const Location& where)
+{
+    auto* state = debugger != nullptr ? debugger->getState() : nullptr;
+    if (state != nullptr && (state->getFlags() & Debug::State::variablesReady) != 0 && state->variables.size > 0)
+    {
+        state->clearFlags (Debug::State::variablesReady);
+        variables.update (state->variables);
+        variables.setVisible (true);
+    }
+    else if (state == nullptr || (state->getFlags() & Debug::State::stopped) == 0)
+        variables.setVisible (false);
+
+    if (where == location)
+        return;
+    location = where;
+    repaint();
+}
+
+void Editor::resetLocation (bool skipRepaint)
+{
+    if (location.file.isNotEmpty())
+    {
+        location.clear();
+        if (!skipRepaint)
+            repaint();
+    }
+    variables.setVisible (false);
+}
+
+void Editor::resized()
+{
+    Framework::CodeEditor::resized();
+    const int x = getWidth() * 5 / 8;
+    variables.setBounds (x, 4, juce::jmax (0, getWidth() - x - getScrollbarThickness()),
+                         juce::jmax (0, getHeight() - 8));
+    variables.toBehind (nullptr);
+    variables.toFront (false);
+}
 
 void Editor::setLineNumbersShown (bool shown)
 {
@@ -250,6 +314,26 @@ void Editor::paint (juce::Graphics& g)
         }
     }
     juce::CodeEditorComponent::paint (g);
+
+    if (location.file.isEmpty())
+        return;
+    auto colour = juce::Colour (0xfff0d080);
+    if (debugger != nullptr)
+    {
+        if (auto* state = debugger->getState())
+        {
+            if ((state->getFlags() & Debug::State::exception) != 0)
+                colour = juce::Colours::salmon;
+            variables.setVisible ((state->getFlags() & Debug::State::stopped) != 0 && variables.getNumRows() > 0);
+        }
+        else
+            variables.setVisible (false);
+    }
+    const int h = getLineHeight();
+    const int y = (location.line - getFirstLineOnScreen() - 1) * h;
+    const auto clip = g.getClipBounds();
+    g.setColour (colour.withAlpha (0.25f));
+    g.fillRect (clip.getX(), y, clip.getWidth(), h);
 }
 
 void Editor::LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,

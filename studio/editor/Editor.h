@@ -2,6 +2,8 @@
 
 #include "framework-extensions/CodeEditor.h"
 #include "studio/completion/AutoComplete.h"
+#include "studio/debugger/Breakpoint.h"
+#include "studio/debugger/VariablesComponent.h"
 #include "studio/projects/Template.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -10,6 +12,8 @@
 
 namespace Code
 {
+class Debugger;
+
 /** The editor of one project file on a studio tab: dark colours, the studio's keyword colouring,
     completion opened by Ctrl/Cmd+Space and by typed member-access characters, and, for the
     "Background" source, the picture that its text carries. Message thread. */
@@ -52,8 +56,19 @@ public:
     void requestCompletion (CompletionContext);
     std::function<void (Editor&, CompletionContext)> completionRequested;
 
-    /** Flips the line's breakpoint flag in the document (1-based line). */
+    /** Flips the line's breakpoint flag in the document (1-based line), and tells a running
+        debugger. */
     void toggleBreakpoint (int line) override;
+
+    /** The running debugger, or null; it moves the editor to where the program stopped. */
+    void setDebugger (Debugger*);
+    /** Highlights the paused line and shows the variables once the debugger has them. */
+    void setLocation (const Location&);
+    /** Forgets the paused line and hides the variables. */
+    void resetLocation (bool skipRepaint = false);
+    const Location& getLocation() const noexcept { return location; }
+    VariablesComponent& getVariables() noexcept { return variables; }
+    void resized() override;
     void setLineNumbersShown (bool) override;
 
     /** Forgets the decoded picture so that the next paint decodes the text again. */
@@ -77,6 +92,9 @@ private:
     LookAndFeel lookAndFeel;
     juce::Image image;
     std::unique_ptr<AutoComplete> autoComplete;
+    Debugger* debugger = nullptr;
+    Location location;
+    VariablesComponent variables;
 
     JUCE_DECLARE_NON_COPYABLE (Editor)
 };

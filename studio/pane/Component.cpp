@@ -105,7 +105,7 @@ void Component::update()
         mode |= ModeBit::debug;
 
     loadButton.setButtonText (host != nullptr && host->isPluginLoaded() ? "Unload" : "Load");
-    debugButton.setButtonText (debugging ? "Stop" : "Debug");
+    debugButton.setButtonText (debugger != nullptr ? "Stop" : "Debug");
     debugButton.setEnabled (false); // the debugger starts from Cmd+D only
 
     const bool debugMode = (mode & ModeBit::debug) != 0;
@@ -135,6 +135,23 @@ void Component::update()
             finishBuild();
         status.repaint();
         repaint();
+    }
+    else if (debugger != nullptr)
+    {
+        status.setText (debugger->getStatus());
+        const bool finished = debugger->run();
+        auto* state = debugger->getState();
+        status.setColour (StatusBar::fillColourId,
+                          state != nullptr && (state->getFlags() & Debug::State::exception) != 0
+                              ? vorlaerror
+                              : (progress == 1.0 ? vorlabuild : vorladebug));
+        status.setText (debugger->getStatus());
+        showDebug (debugger.get());
+        if (finished)
+            finishDebugging();
+        else if (console.update())
+            setConsole (Console::debug, true);
+        status.repaint();
     }
     else if (processor != nullptr)
     {
@@ -240,6 +257,11 @@ void Component::showGraph (const vorla::Graph& graph) noexcept
 
 void Component::rebuild()
 {
+    if (debugger != nullptr)
+    {
+        setDebugger (nullptr);
+        debugger.reset();
+    }
     debugging = false;
     plotEnabled = false;
     mode &= ~ModeBit::debug;
@@ -249,8 +271,109 @@ void Component::rebuild()
     buildButton.setToggleState (true, juce::dontSendNotification);
 }
 
+void Component::setDebugger (Debugger* d)
+{
+    for (auto* editor : editors)
+    {
+        if (d == nullptr)
+            editor->resetLocation();
+        editor->setDebugger (d);
+    }
+    if (d == nullptr)
+        console.sendCommand = nullptr;
+    else
+        console.sendCommand = [d] (const juce::String& command) { d->input (command); };
+}
+
+void Component::showDebug (Debugger* d)
+{
+    if (d == nullptr)
+    {
+        setConsole (Console::none, false);
+        return;
+    }
+    setConsole (Console::debug, false);
+    console.addOutput (*d);
+
+    auto* state = d->getState();
+    if (state != nullptr && (state->getFlags() & Debug::State::stopped) != 0)
+    {
+        Location now = location;
+        const bool moved = d->getLocation (now);
+        if (moved || (state->getFlags() & Debug::State::variablesReady) != 0)
+            goToLocation (*d);
+        if ((state->getFlags() & Debug::State::paused) != 0 && !resume.isVisible())
+        {
+            resume.setVisible (true);
+            resized();
+        }
+    }
+    else
+    {
+        resetLocation();
+        if (resume.isVisible())
+        {
+            resume.setVisible (false);
+            resized();
+        }
+    }
+}
+
+void Component::goToLocation (Debugger& d)
+{
+    d.getLocation (location);
+    for (int i = 0; i < editors.size(); ++i)
+        if (location.file.isNotEmpty() && editors[i]->getSource().file.getFileName() == location.file)
+        {
+            editors[i]->setDebugger (&d);
+            editors[i]->setLocation (location);
+            for (int t = 0; t < tabs.getNumTabs(); ++t)
+                if (tabs.getTabContentComponent (t) == editors[i])
+                    tabs.setCurrentTabIndex (t, true);
+            return;
+        }
+    resetLocation();
+}
+
+void Component::resetLocation()
+{
+    if (location.file.isEmpty())
+        return;
+    location.clear();
+    for (auto* editor : editors)
+        editor->resetLocation();
+}
+
+void Component::finishDebugging()
+{
+    auto* state = debugger->getState();
+    const bool exception = state != nullptr && (state->getFlags() & Debug::State::exception) != 0;
+    setDebugger (nullptr);
+    debugButton.setToggleState (false, juce::dontSendNotification);
+    debugger.reset();
+    debugging = false;
+    if (exception)
+    {
+        status.setText ("Debugging stopped with errors. Unloading plugin.");
+        if (host != nullptr)
+            host->unloadMiniPlugin();
+    }
+    else
+        status.setText ("Debugging stopped.");
+    status.keep();
+    for (auto* b : { &saveButton, &loadButton, &buildButton })
+        b->setEnabled (true);
+    resume.setVisible (false);
+    resized();
+}
+
 void Component::debug()
 {
+    if (debugger != nullptr)
+    {
+        setDebugger (nullptr);
+        debugger.reset();
+    }
     debugging = false;
     for (auto* b : { &saveButton, &loadButton, &buildButton })
         b->setEnabled (false);
@@ -258,16 +381,11 @@ void Component::debug()
 
     if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
         plotEnabled = false;
-    if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources() && startDebugger && startDebugger())
-    {
-        debugging = true;
-        return;
-    }
     if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
     {
-        // The debug build is loaded but no debugger can run it here: hand the buttons back.
-        for (auto* b : { &saveButton, &loadButton, &buildButton })
-            b->setEnabled (true);
+        debugger = std::make_unique<Debugger> (project, mode, host);
+        setDebugger (debugger.get());
+        debugging = true;
         return;
     }
     mode |= ModeBit::debug;
@@ -576,7 +694,11 @@ void Component::resized()
 void Component::buttonClicked (juce::Button* b)
 {
     if (b == &resume)
-        resume.setVisible (false);
+    {
+        resetLocation();
+        if (debugger != nullptr)
+            debugger->resume();
+    }
 }
 
 void Component::buttonStateChanged (juce::Button* b)
@@ -597,6 +719,12 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &debugButton && debugButton.getButtonText() == "Debug")
         debug();
+    else if (b == &debugButton && debugger != nullptr)
+    {
+        debugger->stop();
+        if (host != nullptr && host->getProcessor() != nullptr)
+            host->getProcessor()->reset();
+    }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
     else if (b == &help)

@@ -2,6 +2,7 @@
 
 #include "studio/Host.h"
 #include "studio/build/Builder.h"
+#include "studio/debugger/Debugger.h"
 #include "studio/editor/Editor.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
 #include "studio/look/LookAndFeel_TB.h"
@@ -44,6 +45,11 @@ public:
 
     void setConsole (Console::Mode, bool keepText);
     void showErrors (Builder*);
+    /** Shows a debugging run: its output on the "Debug" tab, the editors at its paused place. */
+    void showDebug (Debugger*);
+    /** Hands the debugger (or null) to every editor and to the console. */
+    void setDebugger (Debugger*);
+    Debugger* getDebugger() noexcept { return debugger.get(); }
     bool errors() const;
     bool hasConsole() const;
 
@@ -72,10 +78,6 @@ public:
     void buttonClicked (juce::Button*) override;
     void buttonStateChanged (juce::Button*) override;
 
-    /** The debugger's start, joined by whoever provides it: given the project, the mode and the
-        host once an unchanged debug build is loaded; false when no session could start. */
-    std::function<bool()> startDebugger;
-
     /** The New Project dialog's answer: the typed text and the button (0 Cancel, 1 Vorla, 2 C++).
         Replaced by tests that drive the studio without a person at the keyboard. */
     std::function<std::pair<juce::String, int>()> askForNewProject;
@@ -98,6 +100,9 @@ private:
     void setFontHeight (float);
     std::pair<juce::String, int> runNewProjectDialog();
     int findTab (const juce::String& name) const;
+    void finishDebugging();
+    void goToLocation (Debugger&);
+    void resetLocation();
 
     const IPlugin::Type type;
     Template<5>& project;
@@ -115,6 +120,8 @@ private:
     Graph plot;
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
+    std::unique_ptr<Debugger> debugger;
+    Location location;
     bool debugging = false;
     float fontHeight = 10.0f;
 

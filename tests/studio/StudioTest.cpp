@@ -161,8 +161,6 @@ TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
     TestHost host (plugins.getFile());
     Code::Component studio (IPlugin::Effect, project, &host);
     studio.setMode (0);
-    bool started = false;
-    studio.startDebugger = [&] { return started = true; };
 
     EXPECT_TRUE (studio.keyPressed (command ('d')));
     ASSERT_NE (studio.getBuilder(), nullptr);
@@ -170,7 +168,7 @@ TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
     EXPECT_FALSE (studio.getButton ("Build").isEnabled());
     ASSERT_TRUE (tickUntilIdle (studio));
     EXPECT_EQ (studio.getStatusBar().getText(), "Compiling plugin... failed.");
-    EXPECT_FALSE (started);
+    EXPECT_EQ (studio.getDebugger(), nullptr) << "no debugger without a debug build";
     for (auto name : { "Save", "Load", "Build" })
         EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
 
