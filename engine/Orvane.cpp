@@ -1,5 +1,7 @@
 #include "engine/Orvane.h"
 
+#include <algorithm>
+
 Orvane::Orvane()
     : Debug::Instance (nullptr)
 {
@@ -49,6 +51,39 @@ bool Orvane::process (const float** inputs, float** outputs, int samples)
     if (isLinked())
         return roundTrip (Side::synth, inputs, outputs, samples, getSampleRate(), *this);
     return processThroughLibrary (inputs, outputs, samples);
+}
+
+bool Orvane::renderBlock (juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, const float* const* inputs,
+                          float* const* outputs, int samples)
+{
+    const int step = isLinked() ? Debug::State::maxFrames : std::max (samples, 1);
+    bool processed = true;
+    int offset = 0;
+    do
+    {
+        const int n = std::min (step, samples - offset);
+        for (auto* voice : voices)
+            voice->setPieceStart (offset);
+        if (n == samples)
+        {
+            renderNextBlock (input, midi, offset, n);
+        }
+        else
+        {
+            // The synthesiser handles every event from the start of the range on, also those past
+            // its end, so each piece gets only its own events. The copy keeps its room between
+            // blocks; only a linked block this long ever needs it.
+            pieceMidi.clear();
+            pieceMidi.addEvents (midi, offset, n, 0);
+            renderNextBlock (input, pieceMidi, offset, n);
+        }
+
+        const float* pieceInputs[3] = { inputs[0] + offset, inputs[1] + offset, inputs[2] + offset };
+        float* pieceOutputs[3] = { outputs[0] + offset, outputs[1] + offset, outputs[2] + offset };
+        processed = process (pieceInputs, pieceOutputs, n) && processed;
+        offset += n;
+    } while (offset < samples);
+    return processed;
 }
 
 void Orvane::onControl (int index, float value)

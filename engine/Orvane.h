@@ -20,6 +20,13 @@ public:
 
     bool loadMiniPlugin (const char* name, bool silent) override;
     bool process (const float** inputs, float** outputs, int samples) override;
+
+    /** Render thread. The voices render `midi` into `input`, then the mini plugin processes the
+        block from the three `inputs` into the three `outputs`. The debug host's records hold at
+        most Debug::State::maxFrames frames, so while linked a longer block goes over in pieces,
+        each with its own notes and round trip. False when any piece's process failed. */
+    bool renderBlock (juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, const float* const* inputs,
+                      float* const* outputs, int samples);
     void setSampleRate (float rate) override;
     void onControl (int index, float value) override;
     void onPreset (int index) override;
@@ -38,6 +45,7 @@ private:
     bool load (const char* name, bool silent, WarningBox::Wait);
 
     std::array<OrvaneVoice*, MiniPlugin::maxVoices> voices;
+    juce::MidiBuffer pieceMidi;
 };
 
 /** A new synth host; the caller owns it. */

@@ -73,7 +73,7 @@ bool OrvaneVoice::process (float** channels, int, int samples, int startSample)
             std::fill (channels[c], channels[c] + samples, 0.0f);
         if (auto* call = queueCall (Debug::State::CallKind::noteProcess, index))
         {
-            call->put (8, (int32_t) startSample);
+            call->put (8, (int32_t) (startSample - pieceStart));
             call->put (12, (int32_t) samples);
             call->put (16, (unsigned char) 1);
         }

@@ -24,6 +24,10 @@ public:
     void* getNote() const noexcept { return note; }
     int getIndex() const noexcept { return index; }
 
+    /** Render thread: where in the block the piece that the synth renders now begins. The debug
+        host places a note's samples relative to its piece's records. */
+    void setPieceStart (int start) noexcept { pieceStart = start; }
+
 private:
     bool callsNote() const noexcept { return note != nullptr && library->getError() != Library::crashed; }
 
@@ -34,4 +38,5 @@ private:
     float velocity = 0.0f;
     float phase = 0.0f;
     float increment = 0.0f;
+    int pieceStart = 0;
 };

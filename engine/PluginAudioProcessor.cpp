@@ -5,6 +5,7 @@
 #include "engine/Orvane.h"
 #include "engine/SimpleSound.h"
 #include "engine/Tuvane.h"
+#include "platform/PluginBundle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,23 +23,41 @@ PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
     , uiWidth (scaled (400))
     , uiHeight (scaled (250))
     , type (pluginType)
+    , player (*this, pluginType == IPlugin::Synth)
 {
     lastPosInfo.write ({});
-    const juce::ScopedLock lock (pluginLock);
-    loadPlugin();
+    {
+        const juce::ScopedLock lock (pluginLock);
+        if (type == IPlugin::Synth)
+            player.loadMIDI (PIECE[0].midiFile);
+        loadPlugin();
+    }
+    player.transportSource.addChangeListener (this);
+    if (type == IPlugin::Effect)
+        player.loadResource ("acousticguitar.wav");
 }
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
-    // The parts go first: a recording in progress ends before the plug-in object does.
-    {
-        const juce::ScopedLock recorder (writerLock);
-        participants.clear();
-    }
+    // A recording in progress ends, its file complete, before the plug-in object goes.
+    recorder.stopRecording();
+    player.transportSource.removeChangeListener (this);
     const juce::ScopedLock lock (pluginLock);
     plugin.reset();
     synth = nullptr;
     effect = nullptr;
+}
+
+juce::File PluginAudioProcessor::getResourcesFolder (const char* bundleIdentifier) const
+{
+    return PluginBundle::resources (bundleIdentifier);
+}
+
+void PluginAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    // The watcher only changes on the message thread, where this runs too.
+    if (source == &player.transportSource && watcher != nullptr)
+        watcher->setPlaybackState (player.transportSource.isPlaying());
 }
 
 void PluginAudioProcessor::loadPlugin()
@@ -77,16 +96,14 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
             plugin->setSampleRate ((float) sampleRate);
     }
     keyboardState.reset();
-    for (auto* part : participants)
-        part->prepare (sampleRate, blockSize);
+    player.prepareToPlay (blockSize, sampleRate);
     // The first block then finds its scratch copy already sized.
     input.setSize (getTotalNumOutputChannels() + 1, blockSize, false, false, true);
 }
 
 void PluginAudioProcessor::releaseResources()
 {
-    for (auto* part : participants)
-        part->release();
+    player.releaseResources();
     keyboardState.reset();
 }
 
@@ -100,9 +117,17 @@ void PluginAudioProcessor::reset()
     synth->allNotesOff (0, false);
 }
 
+bool PluginAudioProcessor::debuggerStopped()
+{
+    // Under the link's lock: the studio may be letting go of the shared state right now.
+    const Debug::ScopedLink link (*synth);
+    auto* state = synth->getDebugState();
+    return state != nullptr && (state->getFlags() & Debug::State::stopped) != 0;
+}
+
 void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const juce::ScopedLock recorder (writerLock);
+    const juce::ScopedLock recording (recorder.writerLock);
     const int n = buffer.getNumSamples();
     const double rate = getSampleRate();
 
@@ -123,33 +148,38 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         plugin->setSampleRate ((float) rate);
 
-        const float* inputs[3] = { input.getReadPointer (0), input.getReadPointer (1), input.getReadPointer (2) };
-        float* outputs[3] = { buffer.getWritePointer (0), buffer.getWritePointer (1), input.getWritePointer (2) };
-
         if (synth != nullptr)
         {
-            for (auto* part : participants)
-                part->beforeNotes (buffer, midi);
-            const auto t0 = juce::Time::getMillisecondCounterHiRes();
-            synth->renderNextBlock (input, midi, 0, n);
-            if (!synth->process (inputs, outputs, n))
-                synth->allNotesOff (0, false);
-            takeTime (t0);
-            for (auto* part : participants)
-                part->afterNotes();
+            // Stopped in the debugger, the synth's notes are silenced once and the blocks pass
+            // through untouched, so that no lock is held while the user looks at the code.
+            if (debuggerStopped())
+            {
+                if (!wasStopped)
+                {
+                    wasStopped = true;
+                    midi.clear();
+                    player.sendAllNotesOff (midi);
+                }
+                return;
+            }
+            renderSynth (buffer, midi);
         }
         else
         {
-            // With no example audio playing its render leaves the block silent; while a measurement
-            // is under way the block keeps the host's input.
-            if (recordState.load() < 3)
-                buffer.clear();
-            for (auto* part : participants)
-                part->intoEffectInput (buffer, input);
+            if (recorder.recordState.load() < RecordState::impulseRequested)
+                player.renderExampleInput (buffer, input);
+            else
+                recorder.addImpulse (input);
 
             if (!suspended.load())
             {
+                // The write pointers are taken after the clear: taking them marks the buffer as
+                // holding samples, so that the recorder and the displays see what the mini plugin wrote.
                 buffer.clear();
+                const float* inputs[3] = { input.getReadPointer (0), input.getReadPointer (1),
+                                           input.getReadPointer (2) };
+                float* outputs[3] = { buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                      input.getWritePointer (2) };
                 const auto t0 = juce::Time::getMillisecondCounterHiRes();
                 effect->process (inputs, outputs, n);
                 takeTime (t0);
@@ -157,12 +187,16 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         }
 
         debugCount = plugin->getDebugData (&debugAudio, &graph, &console);
-        for (auto* part : participants)
-            part->afterProcess (buffer, input, rate);
+        recorder.writeBlock (buffer, input, rate);
     }
 
     if (getActiveEditor() != nullptr)
+    {
+        // The first block after a debugger pause is heard as silence while the voices start afresh.
+        if (wasStopped)
+            buffer.clear();
         feedWatcher (buffer, debugAudio, debugCount, graph, console);
+    }
 
     juce::AudioPlayHead::PositionInfo position;
     if (auto* head = getPlayHead())
@@ -171,21 +205,32 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     lastPosInfo.write (position);
 
     if (synth != nullptr)
-        for (auto* part : participants)
-            part->ontoSynthOutput (buffer);
+    {
+        if (!wasStopped)
+            player.mixExampleAudio (buffer);
+        wasStopped = false;
+    }
+}
+
+void PluginAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int n = buffer.getNumSamples();
+    const ExamplePlayer::Block piece (player, buffer, midi);
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
+    if (wasStopped)
+        reset();
+
+    const float* inputs[3] = { input.getReadPointer (0), input.getReadPointer (1), input.getReadPointer (2) };
+    float* outputs[3] = { buffer.getWritePointer (0), buffer.getWritePointer (1), input.getWritePointer (2) };
+    if (!synth->renderBlock (input, midi, inputs, outputs, n))
+        synth->allNotesOff (0, false);
+    takeTime (t0);
 }
 
 void PluginAudioProcessor::takeTime (double t0)
 {
     const double took = juce::Time::getMillisecondCounterHiRes() - t0;
     processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
-}
-
-void PluginAudioProcessor::addParticipant (std::unique_ptr<BlockParticipant> part)
-{
-    // The render thread walks the list; it never changes once the host starts playing.
-    const juce::ScopedLock recorder (writerLock);
-    participants.add (part.release());
 }
 
 void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount,

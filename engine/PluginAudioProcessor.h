@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/AudioDebugBuffer.h"
-#include "engine/BlockParticipant.h"
 #include "engine/IPlugin.h"
 #include "engine/PositionSnapshot.h"
 #include "engine/ProcessorWatcher.h"
+#include "engine/player/ExamplePlayer.h"
+#include "engine/recorder/Recorder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -26,7 +27,7 @@ class Tuvane;
     Every call into the plug-in object from a thread other than the render thread holds the
     plug-in lock; the render thread only tries it, and a block that finds it busy passes through
     unchanged. */
-class PluginAudioProcessor : public juce::AudioProcessor
+class PluginAudioProcessor : public juce::AudioProcessor, private ExamplePlayer::Host, private juce::ChangeListener
 {
 public:
     /** The build's plug-in type: synth (Orvane) or effect (Tuvane). */
@@ -111,10 +112,6 @@ public:
     /** Render or message thread: hands the mini plugin's graph and console text to the window. */
     void handleDebug (vorla::Graph*, vorla::Console*);
 
-    /** Message thread, before the host starts playing: a part that takes its turn in every block
-        (the example material, the recorder). The processor owns it; parts run in the order added. */
-    void addParticipant (std::unique_ptr<BlockParticipant>);
-
     //==============================================================================================
     // Read and written by the window and the studio on the message thread; the render thread
     // publishes the atomic ones without a lock.
@@ -124,13 +121,23 @@ public:
     juce::String pluginName;
     const Type type;
     std::atomic<bool> suspended{ false };
-    std::atomic<int> recordState{ 0 };
     std::atomic<double> processMs{ 0.0 };
 
-    /** The recorder lock: held by the render thread for a whole block. */
-    juce::CriticalSection writerLock;
+    /** The recorder (its lock is held by the render thread for a whole block) and the example
+        material; the window's transport row works on both. */
+    Recorder recorder;
+    ExamplePlayer player;
+    /** The recorder's state under the name the window's timer reads and resets. */
+    std::atomic<int>& recordState = recorder.recordState;
 
 private:
+    double getHostSampleRate() const override { return getSampleRate(); }
+    void setControl (int index, float value) override { setParameter (index, value); }
+    juce::File getResourcesFolder (const char* bundleIdentifier) const override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    void renderSynth (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    bool debuggerStopped();
     void loadPlugin();
     void rememberValues();
     void restoreValues();
@@ -162,7 +169,9 @@ private:
     bool restoreOnLoad = false;
 
     juce::AudioDebugBuffer input;
-    juce::OwnedArray<BlockParticipant> participants;
+    /** The debugger stopped the synth in an earlier block; the next block that runs resets the
+        voices and stays silent. Render thread only. */
+    bool wasStopped = false;
     /** The console text on its way to the studio, with room for a full console and its end. */
     char consoleText[16384 + 1] = {};
 

@@ -2,7 +2,7 @@
 
 #include "platform/PluginBundle.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 /** A temporary folder that stands for the one holding the plug-in bundle: the engine looks for its
     mini plugins here while the object lives. Fixtures are installed under the names the engine
@@ -34,6 +34,23 @@ public:
     static juce::File fixtureFile (const juce::String& fixture)
     {
         return juce::File (VEMO_FIXTURES_DIR).getChildFile (fixture + ".dylib");
+    }
+
+    /** Writes a float WAV of one constant value into the bundle's Resources, where the processor
+        finds its example audio, so that the example audio's part of a block is known exactly. */
+    bool writeExampleAudio (const char* name, float value, int frames) const
+    {
+        const auto resources = PluginBundle::resources ("audio.vemo.effect");
+        resources.createDirectory();
+        const auto file = resources.getChildFile (name);
+        file.deleteFile();
+        juce::AudioBuffer<float> samples (2, frames);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (samples.getWritePointer (c), value, frames);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 32, {}, 0));
+        return writer != nullptr && writer->writeFromAudioSampleBuffer (samples, 0, frames);
     }
 
     /** Every file in the folder, by name. */

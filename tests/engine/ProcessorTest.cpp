@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <thread>
 
 namespace
@@ -22,7 +23,7 @@ struct Window : juce::AudioProcessorEditor, ProcessorWatcher
     void setParameters (MiniPlugin::Parameters* table) override { shownTable = table; }
     int getDisplayFlags() const override { return 0; }
     void showSamples (const juce::AudioBuffer<float>&, const float*, int, double) override {}
-    void showGraph (vorla::Graph&) override {}
+    void showGraph (vorla::Graph&) override { ++graphsShown; }
     void showConsoleText (const char* text) override { console.add (text); }
     void setPlaybackState (bool) override {}
     void aboutToClose() override { ++closings; }
@@ -30,6 +31,7 @@ struct Window : juce::AudioProcessorEditor, ProcessorWatcher
     MiniPlugin::Parameters* shownTable = nullptr;
     juce::StringArray console;
     int closings = 0;
+    int graphsShown = 0;
 };
 
 struct EffectProcessor
@@ -63,7 +65,7 @@ struct EffectProcessor
     /** Opens the window, which loads the processor's current mini plugin, as the window does. */
     Window* open()
     {
-        auto* window = dynamic_cast<Window*> (processor->createEditor());
+        auto* window = dynamic_cast<Window*> (processor->createEditorIfNeeded());
         processor->loadMiniPlugin (processor->pluginName.toRawUTF8(), true);
         return window;
     }
@@ -143,45 +145,87 @@ TEST (ProcessorStateTest, ValuesSurviveTheWindowClosingAndComeBackWhenItOpens)
     again.close (second);
 }
 
-/** Adds a constant to the mini plugin's input and notes what the output was. */
-struct AddsToInput : BlockParticipant
+struct PlaybackWindow : Window
 {
-    void prepare (double, int blockSize) override { prepared = blockSize; }
-    void intoEffectInput (juce::AudioBuffer<float>& buffer, juce::AudioDebugBuffer& input) override
-    {
-        bufferWasSilent = buffer.getMagnitude (0, buffer.getNumSamples()) == 0.0f;
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::add (input.getWritePointer (c), 0.5f, input.getNumSamples());
-    }
-    void afterProcess (juce::AudioBuffer<float>& buffer, const juce::AudioDebugBuffer&, double) override
-    {
-        recorded = buffer.getSample (1, 3);
-    }
-
-    int prepared = 0;
-    bool bufferWasSilent = false;
-    float recorded = 0;
+    using Window::Window;
+    void setPlaybackState (bool playing) override { states.add (playing); }
+    juce::Array<bool> states;
 };
 
-TEST (ProcessorBlockTest, APartAddsToTheEffectsInputAndHearsItsOutput)
+juce::AudioBuffer<float> constantBlock (float value, int frames)
+{
+    juce::AudioBuffer<float> buffer (2, frames);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, frames);
+    return buffer;
+}
+
+TEST (ProcessorBlockTest, TheExampleAudioJoinsTheEffectsInputOrIsHeardAloneWhenBypassed)
 {
     EffectProcessor fx;
-    auto part = std::make_unique<AddsToInput>();
-    auto* seen = part.get();
-    fx.processor->addParticipant (std::move (part));
-    fx.processor->setRateAndBufferSizeDetails (48000.0, 32);
-    fx.processor->prepareToPlay (48000.0, 32);
-    EXPECT_EQ (seen->prepared, 32);
-
-    fx.processor->setParameter (0, 2.0f);
-    juce::AudioBuffer<float> buffer (2, 32);
-    for (int c = 0; c < 2; ++c)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 32);
+    ASSERT_TRUE (fx.plugins.writeExampleAudio ("constant.wav", 0.25f, 48000));
+    auto& p = *fx.processor;
+    p.setRateAndBufferSizeDetails (48000.0, 32);
+    p.prepareToPlay (48000.0, 32);
+    p.setParameter (0, 2.0f); // the mini plugin doubles its input
     juce::MidiBuffer midi;
-    fx.processor->processBlock (buffer, midi);
-    EXPECT_TRUE (seen->bufferWasSilent);
-    EXPECT_FLOAT_EQ (seen->recorded, 1.5f);
-    EXPECT_FLOAT_EQ (buffer.getSample (0, 31), 1.5f);
+
+    // Not playing: the mini plugin hears the host's input alone.
+    auto buffer = constantBlock (0.125f, 32);
+    p.processBlock (buffer, midi);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 7), 0.25f);
+
+    ASSERT_TRUE (p.player.loadResource ("constant.wav"));
+    p.player.transportSource.start();
+    buffer = constantBlock (0.125f, 32);
+    p.processBlock (buffer, midi);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 7), 0.75f);
+    EXPECT_FLOAT_EQ (buffer.getSample (1, 31), 0.75f);
+
+    // Bypassed, the output is the example audio itself, without the host's input.
+    p.suspended = true;
+    buffer = constantBlock (0.125f, 32);
+    p.processBlock (buffer, midi);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 7), 0.25f);
+}
+
+TEST (ProcessorBlockTest, TheWindowHearsWhenTheExampleAudioStarts)
+{
+    EffectProcessor fx;
+    ASSERT_TRUE (fx.plugins.writeExampleAudio ("constant.wav", 0.25f, 4800));
+    auto& p = *fx.processor;
+    auto* window = new PlaybackWindow (p);
+    fx.processor->setEditorFactory ([window] (PluginAudioProcessor&) { return window; });
+    p.createEditor();
+    ASSERT_TRUE (p.player.loadResource ("constant.wav"));
+    p.player.transportSource.start();
+    p.player.transportSource.dispatchPendingMessages();
+    EXPECT_EQ (window->states, juce::Array<bool> ({ true }));
+    p.editorClosing (window);
+    delete window;
+}
+
+TEST (ProcessorBlockTest, AMeasurementPlaysAUnitImpulseIntoTheEffectAndIsHeardQuieter)
+{
+    EffectProcessor fx;
+    auto& p = *fx.processor;
+    p.setRateAndBufferSizeDetails (48000.0, 32);
+    p.prepareToPlay (48000.0, 32);
+    p.setParameter (0, 2.0f);
+    const auto file = fx.plugins.folder.getChildFile ("impulse.wav");
+    ASSERT_TRUE (p.recorder.startRecording (file, 48000.0));
+    ASSERT_TRUE (p.recorder.requestImpulseResponse());
+
+    juce::MidiBuffer midi;
+    auto buffer = constantBlock (0.125f, 32);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.recorder.recordState.load(), RecordState::measuring);
+    // The mini plugin doubled the host's input with the impulse on its first sample; the listener
+    // hears the measurement 20 dB down.
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 0), 0.225f);
+    EXPECT_FLOAT_EQ (buffer.getSample (1, 0), 0.225f);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, 1), 0.025f);
+    p.recorder.stopRecording();
 }
 
 TEST (ProcessorBlockTest, ConsoleTextIsBoundedAndTakenOnce)
@@ -207,6 +251,68 @@ TEST (ProcessorBlockTest, ConsoleTextIsBoundedAndTakenOnce)
     fx.processor->handleDebug (nullptr, console.get());
     ASSERT_EQ (window->console.size(), 2);
     EXPECT_EQ (window->console[1], "hello");
+    fx.close (window);
+}
+
+TEST (ProcessorBlockTest, AGraphGoesToThePlotOnlyWithSomethingToShowAndIsMarkedTaken)
+{
+    EffectProcessor fx;
+    auto* window = fx.open();
+    struct Case
+    {
+        const char* what;
+        int dirty;
+        unsigned count; // of the third series
+        bool shown;
+    };
+    const Case cases[] = {
+        { "empty", 0, 0, false },
+        { "dirty", 1, 0, true },
+        { "points", 0, 3, true },
+        { "a count beyond the series' room", 0, 0xffffffffu, true },
+    };
+    for (const auto& c : cases)
+    {
+        auto graph = std::make_unique<vorla::Graph>();
+        graph->dirty = c.dirty;
+        graph->data[2].count = c.count;
+        graph->updated = true;
+        const int before = window->graphsShown;
+        fx.processor->handleDebug (graph.get(), nullptr);
+        EXPECT_EQ (window->graphsShown - before, c.shown ? 1 : 0) << c.what;
+        EXPECT_EQ (graph->updated, !c.shown) << c.what;
+    }
+    fx.close (window);
+}
+
+TEST (ProcessorBlockTest, TheConsoleIsTakenUnderTheMiniPluginsOwnLock)
+{
+    EffectProcessor fx;
+    fx.plugins.install ("EffectConsole", "Talks");
+    fx.processor->pluginName = "Talks";
+    auto* window = fx.open();
+    ASSERT_TRUE (fx.processor->getLibrary()->isOpen());
+    fx.processor->setRateAndBufferSizeDetails (48000.0, 32);
+    fx.processor->prepareToPlay (48000.0, 32);
+
+    // The host's own instance of the lock is busy; the mini plugin's is what guards its text.
+    auto block = [&]
+    {
+        juce::AudioBuffer<float> buffer (2, 32);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        fx.processor->processBlock (buffer, midi);
+    };
+    vorla::Console::_lock.lock();
+    auto done = std::async (std::launch::async, block);
+    const bool finished = done.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
+    vorla::Console::_lock.unlock();
+    done.wait();
+    EXPECT_TRUE (finished) << "the block waited for the host's own console lock";
+    ASSERT_EQ (window->console.size(), 1);
+    EXPECT_EQ (window->console[0], "block\n");
+
+    EXPECT_NE (&fx.processor->getLibrary()->getConsoleLock(), &vorla::Console::_lock);
     fx.close (window);
 }
 
