@@ -31,6 +31,9 @@ if (VEMO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # initialises, and it then warns of uninitialised members there that an ordinary build proves
     # set.
     target_compile_options (vemo_warnings INTERFACE -Wno-maybe-uninitialized)
+    # ThreadSanitizer does not model fences. The one hand-over that uses them copies its data
+    # through relaxed atomics only, which the sanitizer checks as such, so the fence hides nothing.
+    target_compile_options (vemo_warnings INTERFACE -Wno-tsan)
 endif()
 
 # Where the build leaves the bundles, the standalone programs and the mini plugins beside them.
