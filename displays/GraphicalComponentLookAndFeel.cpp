@@ -1,6 +1,7 @@
 #include "displays/GraphicalComponentLookAndFeel.h"
 
 #include "displays/PopupString.h"
+#include "framework-extensions/MenuItemSize.h"
 
 namespace drow
 {
@@ -10,19 +11,8 @@ void GraphicalComponent::LookAndFeel::getIdealPopupMenuItemSize (const juce::Str
                                                                  int standardMenuItemHeight, int& idealWidth,
                                                                  int& idealHeight)
 {
-    if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
-        return;
-    }
-
-    auto font = getPopupMenuFont();
-    if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / 1.1f)
-        font.setHeight ((float) standardMenuItemHeight / 1.1f);
-
-    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight : juce::roundToInt (font.getHeight() * 1.1f);
-    idealWidth = font.getStringWidth (text) + idealHeight * 2;
+    Framework::idealMenuItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
+                                  idealHeight);
 }
 
 void GraphicalComponent::LookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)

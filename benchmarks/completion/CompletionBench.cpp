@@ -1,5 +1,6 @@
 #include "benchmarks/Figure.h"
 #include "platform/ClangArguments.h"
+#include "studio/completion/AutoComplete.h"
 #include "studio/completion/ClangUnit.h"
 #include "studio/completion/Completions.h"
 
@@ -54,27 +55,33 @@ double medianMs (Work&& work, int runs = 15)
     return times[times.size() / 2];
 }
 
-Figure measure (const char* name, const juce::String& text, int line, int column)
+Figure measure (const char* name, const juce::String& text, int line, int column, Code::CompletionContext context)
 {
     Project project;
     project.write (text);
     const Code::ClangUnit::Place place{ project.source, project.folder, project.include };
 
-    // Ours: reparse, complete, fill the records, sort, prune, as a key press does.
-    Code::ClangUnit unit;
-    unit.load (place, project.text);
-    unsigned resultCount = 0;
+    // Ours: from the key to the filled menu, through the editor's popup: reparse the editor's
+    // text, complete, fill the records, sort, prune and open the menu at the caret.
+    juce::CodeDocument document;
+    document.replaceAllContent (project.text);
+    juce::CodeEditorComponent editor (document, nullptr);
+    editor.setSize (600, 400);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    editor.moveCaretTo (juce::CodeDocument::Position (document, line, column), false);
+    Code::AutoComplete popup (editor, [&] { return place; });
+    popup.build (context);
     const double ours = medianMs (
         [&]
         {
-            unit.reload (place, project.text);
-            juce::String diagnostics;
-            auto results = unit.complete (line, column, diagnostics);
-            Code::Completions completions;
-            completions.assign (*results);
-            completions.prune (Code::CompletionContext::Explicit);
-            resultCount = results->NumResults;
+            popup.build (context);
+            juce::PopupMenu::dismissAllActiveMenus();
         });
+    Code::ClangUnit unit;
+    unit.load (place, project.text);
+    juce::String ignored;
+    const unsigned resultCount = unit.complete (line, column, ignored)->NumResults;
 
     // The floor: libclang alone, reparsing and completing the same text at the same place.
     auto arguments = Code::ClangUnit::fixedArguments();
@@ -110,8 +117,10 @@ Figure measure (const char* name, const juce::String& text, int line, int column
 std::vector<Figure> measureAll()
 {
     const juce::String head = "#include \"Bench.h\"\nvoid play()\n{\n    Voice v;\n";
-    return { measure ("completion: warm member request vs libclang", head + "    v.\n}\n", 4, 6),
-             measure ("completion: warm Ctrl+Space request vs libclang", head + "    \n}\n", 4, 4) };
+    return { measure ("completion: warm member request vs libclang", head + "    v.\n}\n", 4, 6,
+                      Code::CompletionContext::MemberAccess),
+             measure ("completion: warm Ctrl+Space request vs libclang", head + "    \n}\n", 4, 4,
+                      Code::CompletionContext::Explicit) };
 }
 
 const Figures::Entry entry ("completion", measureAll);

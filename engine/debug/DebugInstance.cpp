@@ -2,6 +2,7 @@
 
 #include "engine/IPlugin.h"
 #include "engine/debug/DebugProfiler.h"
+#include "vorla/MiniPluginLayout.h"
 
 #include <algorithm>
 #include <chrono>
@@ -241,15 +242,32 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
 
     if (side == Side::synth)
     {
+        // A voice ends when the debug host reports its note as ended, unless a later call of the
+        // same block started a new note on it: stops from a reset often go just before a start.
+        enum class Fate : unsigned char
+        {
+            untouched,
+            goesOn,
+            ended
+        };
+        Fate fate[MiniPlugin::maxVoices] = {};
         const int count = std::clamp<int> (state->callCount, 0, State::maxCalls);
         for (int k = 0; k < count; ++k)
         {
             const auto& call = state->calls[k];
-            const bool ended = (call.kind == State::CallKind::noteStop && call.get<unsigned char> (12) == 0)
-                               || (call.kind == State::CallKind::noteProcess && call.get<unsigned char> (16) == 0);
-            if (ended)
-                noteEnded (call.index);
+            if (call.index < 0 || call.index >= MiniPlugin::maxVoices)
+                continue;
+            auto& f = fate[call.index];
+            if (call.kind == State::CallKind::noteStart)
+                f = Fate::goesOn;
+            else if (call.kind == State::CallKind::noteStop)
+                f = call.get<unsigned char> (12) == 0 ? Fate::ended : Fate::goesOn;
+            else if (call.kind == State::CallKind::noteProcess)
+                f = call.get<unsigned char> (16) == 0 ? Fate::ended : Fate::goesOn;
         }
+        for (int voice = 0; voice < MiniPlugin::maxVoices; ++voice)
+            if (fate[voice] == Fate::ended)
+                noteEnded (voice);
     }
 
     if ((state->getFlags() & State::exception) == 0)

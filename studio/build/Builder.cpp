@@ -128,7 +128,7 @@ void Builder::start (const juce::StringArray& arguments, const juce::File& write
     if (!tool->hasStarted())
     {
         tool.reset();
-        fail (compiler + " could not be started.");
+        fail (compiler + " could not be started: is it installed and on the search path?");
     }
 }
 
@@ -139,7 +139,10 @@ void Builder::finishTool()
     const bool silent = output.length() == toolOutputStart;
     tool.reset();
 
-    if (status != 0 && silent)
+    if (status > 128 && silent)
+        fail (compiler + " was stopped by signal " + juce::String (status - 128) + " and ended without writing "
+              + toolWrites.getFileName() + ".");
+    else if (status != 0 && silent)
         fail (compiler + " could not be run (exit status " + juce::String (status)
               + "): is it installed and on the search path?");
     else if (status != 0)

@@ -48,6 +48,7 @@ public:
 
     juce::String description() const;
     bool hasFailed() const { return failed; }
+    Mode getMode() const { return mode; }
     int getTask() const { return task; }
     int getNumTasks() const { return (int) tasks.size(); }
 

@@ -1,5 +1,6 @@
 #include "studio/completion/AutoComplete.h"
 
+#include "framework-extensions/MenuItemSize.h"
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -95,20 +96,8 @@ void AutoComplete::LookAndFeel::getIdealPopupMenuItemSize (const juce::String& t
                                                            int standardMenuItemHeight, int& idealWidth,
                                                            int& idealHeight)
 {
-    if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
-        return;
-    }
-
-    auto font = getPopupMenuFont();
-
-    if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / 1.1f)
-        font.setHeight ((float) standardMenuItemHeight / 1.1f);
-
-    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight : juce::roundToInt (font.getHeight() * 1.1f);
-    idealWidth = font.getStringWidth (text) + idealHeight * 2;
+    Framework::idealMenuItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth,
+                                  idealHeight);
 }
 
 void AutoComplete::LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,

@@ -33,7 +33,13 @@ Debugger::Debugger (Template<5>& p, int m, Host* h)
     projectBreakpoints = collectBreakpoints (project);
 
     if (sharedMemory.create())
+    {
         sharedMemory.state->flags = Flag::initialising;
+        // The debug host creates its mini plugin at the rate the plug-in runs at.
+        auto* processor = host != nullptr ? host->getProcessor() : nullptr;
+        sharedMemory.state->extension.sampleRate =
+            processor != nullptr && processor->getSampleRate() > 0 ? (float) processor->getSampleRate() : 44100.0f;
+    }
 }
 
 Debugger::~Debugger()

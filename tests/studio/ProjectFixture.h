@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/PluginBundle.h"
 #include "studio/projects/ProjectFolder.h"
 #include "tests/studio/TemporaryFolder.h"
@@ -19,6 +21,9 @@ class ProjectFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        // A home of the test's own, so that tests run side by side never share a project folder.
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
         root().deleteRecursively();
         resources().createDirectory();
         PluginBundle::useBundleAt (bundle());
@@ -36,6 +41,7 @@ protected:
     {
         PluginBundle::useBundleAt ({});
         root().deleteRecursively();
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     }
 
     static juce::File root()
@@ -73,5 +79,7 @@ protected:
     juce::File bundle() const { return plugins.getFile().getChildFile ("Test.vst3"); }
     juce::File resources() const { return bundle().getChildFile ("Contents/Resources"); }
 
+    TemporaryFolder home{ "home" };
+    juce::String previousHome;
     TemporaryFolder plugins{ "plugins" };
 };

@@ -88,6 +88,9 @@ std::unique_ptr<juce::Component> MiniPluginControls::create (const ControlSpec& 
             button->setClickingTogglesState (spec.type == MiniPlugin::Toggle);
             button->setColour (juce::TextButton::buttonColourId, juce::Colours::white);
             button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (192, 192, 192));
+            // The name is the button's only label, so it must read on the white face.
+            button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+            button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
             button->addListener (this);
             return button;
         }

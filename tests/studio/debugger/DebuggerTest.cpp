@@ -1,4 +1,5 @@
 #include "studio/debugger/Debugger.h"
+#include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "tests/studio/ProjectFixture.h"
 #include "tests/studio/TestHost.h"
@@ -118,6 +119,15 @@ protected:
             });
     }
 
+    /** Polls until the debug host has started and the run holds in its debugging step. */
+    bool startUp (Code::Debugger& debugger)
+    {
+        auto* state = debugger.getState();
+        return state != nullptr
+               && pollUntil (debugger,
+                             [&] { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; });
+    }
+
     int breakpointLine = 0;
     bool finished = false;
     juce::String console;
@@ -180,9 +190,7 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_EQ (state->getFlags(), Flag::initialising);
 
         // Linked and running once the debug host has started and taken the breakpoint.
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
         EXPECT_TRUE (effect->isLinked());
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
@@ -281,9 +289,7 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
         auto* state = debugger.getState();
         ASSERT_NE (state, nullptr);
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // A control above 1 makes the fixture write through a null pointer on its next block.
         effect->onControl (0, 2.0f);
@@ -308,10 +314,7 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
         TestHost host (plugins.getFile());
 
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
-        auto* state = debugger.getState();
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
         const auto library = plugins.getFile().getChildFile ("Gain.dylib").getFullPathName();
         const auto running = processesMentioning (library);
         ASSERT_GE (running.size(), 2) << "the debugger program and the debug host";
@@ -336,10 +339,7 @@ TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
         TestHost host (plugins.getFile());
 
         Code::Debugger debugger (project, Code::ModeBit::debug, &host);
-        auto* state = debugger.getState();
-        ASSERT_TRUE (pollUntil (debugger, [&]
-                                { return debugger.getTask() == 3 && (state->getFlags() & Flag::initialising) == 0; }))
-            << console;
+        ASSERT_TRUE (startUp (debugger)) << console;
 
         // "process kill" then "quit" typed on the console end the program, and with it the run.
         debugger.input ("process kill\n");
@@ -460,4 +460,61 @@ TEST_F (DebuggerProtocolTest, CommandsAreSentAsTheDebuggerProgramNumbersThem)
     EXPECT_TRUE (eventually ([&] { return debugger.run(); }));
     EXPECT_FALSE (debugger.stop()) << "after the last step";
     EXPECT_TRUE (commands().endsWith ("process kill\r\nquit\r\n"));
+}
+
+/** The synth's notes through the debug host sound exactly as they do in the process. */
+TEST_F (DebuggerTest, ASynthSoundsTheSameThroughTheDebugHost)
+{
+    ASSERT_TRUE (juce::File (VEMO_PLUGINS_DIR)
+                     .getChildFile ("MySynth.dylib")
+                     .copyFileTo (plugins.getFile().getChildFile ("MySynth.dylib")));
+
+    const auto render = [] (PluginAudioProcessor& processor)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer (3, 512);
+        for (int block = 0; block < 24; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 17);
+            if (block == 2)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 76, 0.5f), 300);
+            if (block == 12)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 5);
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 512);
+        }
+        return out;
+    };
+
+    std::vector<float> inProcess, throughHost;
+    {
+        TestHost host (plugins.getFile(), IPlugin::Synth);
+        inProcess = render (*host.getProcessor());
+    }
+    {
+        Code::Template<5> project (IPlugin::Synth, nullptr);
+        project.name = "MySynth";
+        TestHost host (plugins.getFile(), IPlugin::Synth);
+        host.getProcessor()->setRateAndBufferSizeDetails (48000.0, 512);
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        ASSERT_TRUE (startUp (debugger)) << console;
+        ASSERT_TRUE (host.getProcessor()->getSynth()->isLinked());
+        throughHost = render (*host.getProcessor());
+        EXPECT_TRUE (debugger.stop());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+    }
+
+    ASSERT_EQ (inProcess.size(), throughHost.size());
+    const float loudest = *std::max_element (inProcess.begin(), inProcess.end());
+    EXPECT_GT (loudest, 0.01f) << "the notes sound";
+    const auto firstDifference = std::mismatch (inProcess.begin(), inProcess.end(), throughHost.begin());
+    EXPECT_TRUE (firstDifference.first == inProcess.end())
+        << "first difference at sample " << (firstDifference.first - inProcess.begin()) << " of " << inProcess.size()
+        << ": " << *firstDifference.first << " against " << *firstDifference.second;
 }

@@ -1,0 +1,183 @@
+#include "studio/pane/Component.h"
+#include "tests/studio/BuildFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class StudioTest : public BuildFixture
+{
+protected:
+    /** Ticks the studio as the window's timer does until its build has ended. */
+    bool tickUntilIdle (Code::Component& studio)
+    {
+        for (int tick = 0; tick < 4000; ++tick)
+        {
+            closeMessageBoxes();
+            studio.update();
+            if (studio.getBuilder() == nullptr)
+                return true;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return false;
+    }
+
+    static juce::KeyPress command (char c) { return juce::KeyPress (c, juce::ModifierKeys::commandModifier, c); }
+};
+
+TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithTheErrorInView)
+{
+    write ("Fuzz.cpp", exporting (41));
+    write ("Fuzz.h", "");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setSize (800, 400);
+    studio.setMode (0);
+    EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.cpp", ".h" }));
+
+    host.getProcessor()->suspended = true;
+    EXPECT_TRUE (studio.keyPressed (command ('b')));
+    EXPECT_TRUE (studio.getButton ("Build").getToggleState());
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (host.value, 41);
+    EXPECT_EQ (studio.getStatusBar().getText(), "");
+    EXPECT_FALSE (host.getProcessor()->suspended.load());
+    EXPECT_FALSE (studio.getButton ("Build").getToggleState());
+
+    project.sources[0].document.replaceAllContent ("extern \"C\" int fixtureValue() { return 1 }\n");
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (studio.getStatusBar().getText(), "Compiling plugin... failed.");
+    EXPECT_TRUE (studio.errors());
+    EXPECT_TRUE (studio.getConsole().getView().getText().contains ("Fuzz.cpp:1:"));
+    EXPECT_TRUE (host.loaded); // the old mini plugin plays on
+    EXPECT_EQ (host.value, 41);
+    EXPECT_TRUE (studio.getButton ("Build").isEnabled());
+
+    project.sources[0].document.replaceAllContent (exporting (43));
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (host.value, 43);
+    EXPECT_FALSE (studio.errors()); // a new build takes the Errors tab away
+}
+
+TEST_F (StudioTest, AFailedSaveSaysSoKeepsTheEditsAndStopsTheBuild)
+{
+    write ("Fuzz.cpp", exporting (1));
+    write ("Fuzz.h", "");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setMode (0);
+    src().getChildFile ("Fuzz.cpp").deleteFile();
+    src().getChildFile ("Fuzz.cpp").createDirectory();
+    src().getChildFile ("Fuzz.cpp/occupied").replaceWithText ("x");
+    project.sources[0].document.replaceAllContent (exporting (2));
+
+    EXPECT_TRUE (studio.keyPressed (command ('s')));
+    EXPECT_TRUE (studio.getStatusBar().getText().startsWith ("Could not save Fuzz"));
+    EXPECT_TRUE (project.sources[0].hasChanged());
+
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (studio.getStatusBar().getText(), "Saving project... failed.");
+    EXPECT_EQ (host.loads, 0);
+    EXPECT_TRUE (studio.getButton ("Save").isEnabled());
+}
+
+TEST_F (StudioTest, NewProjectWritesTheChosenLanguageAndRefusesNamesThatLeaveSrc)
+{
+    Code::Template<5> project (IPlugin::Effect, nullptr);
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+
+    std::pair<juce::String, int> answer{ "examples/Echo", 2 };
+    studio.askForNewProject = [&] { return answer; };
+    ASSERT_TRUE (studio.create());
+    EXPECT_EQ (project.name, "Echo");
+    EXPECT_TRUE (src().getChildFile ("examples/Echo.cpp").existsAsFile());
+    EXPECT_TRUE (src().getChildFile ("examples/Echo.h").existsAsFile());
+    EXPECT_EQ (studio.mode, 0);
+
+    answer = { "Pad", 1 };
+    ASSERT_TRUE (studio.create());
+    EXPECT_TRUE (src().getChildFile ("Pad.k").existsAsFile());
+    EXPECT_EQ (studio.mode, Code::ModeBit::vorla);
+
+    closeMessageBoxes();
+    for (auto bad : { "../Escape", "a/../../Escape", "-O3", "1st" })
+    {
+        SCOPED_TRACE (bad);
+        answer = { bad, 2 };
+        EXPECT_FALSE (studio.create());
+    }
+    EXPECT_FALSE (root().getChildFile ("Escape.cpp").exists());
+    EXPECT_FALSE (root().getParentDirectory().getChildFile ("Escape.cpp").exists());
+    EXPECT_EQ (src().findChildFiles (juce::File::findFiles, true, "*.cpp").size(), 1);
+
+    answer = { "Pad", 1 };
+    EXPECT_FALSE (studio.create()); // exists already
+    EXPECT_TRUE (boxes.contains ("New Project"));
+    answer = { "", 2 };
+    EXPECT_FALSE (studio.create());
+}
+
+TEST_F (StudioTest, ADroppedPictureBecomesTheBackgroundTabAndIsSaved)
+{
+    write ("Fuzz.k", "class Fuzz : public Stereo::Effect {};\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setSize (600, 300);
+    ASSERT_TRUE (studio.load ("Fuzz"));
+    EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.k" }));
+
+    juce::Image picture (juce::Image::RGB, 64, 64, true);
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (picture, png);
+    const auto file = plugins.getFile().getChildFile ("back.png");
+    file.replaceWithData (png.getData(), png.getDataSize());
+
+    studio.background (file.getFullPathName());
+    EXPECT_TRUE (studio.getTabs().getTabNames().contains ("Background"));
+    ASSERT_NE (studio.getBackgroundEditor(), nullptr);
+    EXPECT_TRUE (studio.save());
+    EXPECT_TRUE (src().getChildFile ("Background").loadFileAsString().startsWith ("#define BACKGROUND \\\n\""));
+
+    // Loaded again, the project shows its background in both views.
+    ASSERT_TRUE (studio.load ("Fuzz"));
+    EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.k", "Background" }));
+}
+} // namespace
+
+namespace
+{
+TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
+{
+    write ("Fuzz.cpp", "extern \"C\" int fixtureValue() { return 1 }\n");
+    write ("Fuzz.h", "");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setMode (0);
+
+    EXPECT_TRUE (studio.keyPressed (command ('d')));
+    ASSERT_NE (studio.getBuilder(), nullptr);
+    EXPECT_NE (studio.getBuilder()->getMode() & Code::ModeBit::debug, 0);
+    EXPECT_FALSE (studio.getButton ("Build").isEnabled());
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (studio.getStatusBar().getText(), "Compiling plugin... failed.");
+    EXPECT_EQ (studio.getDebugger(), nullptr) << "no debugger without a debug build";
+    for (auto name : { "Save", "Load", "Build" })
+        EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
+
+    // Cmd+B while a debug session would run drops it and builds for release, buttons enabled.
+    studio.keyPressed (command ('b'));
+    EXPECT_EQ (studio.getBuilder()->getMode() & Code::ModeBit::debug, 0);
+    ASSERT_TRUE (tickUntilIdle (studio));
+    for (auto name : { "Save", "Load", "Build" })
+        EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
+    EXPECT_FALSE (studio.getButton ("Debug").isEnabled()); // the debugger starts from Cmd+D only
+}
+} // namespace

@@ -1,0 +1,3 @@
+#include "Console.h"
+
+vorla::Lock vorla::Console::_lock;

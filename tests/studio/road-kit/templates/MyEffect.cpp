@@ -1,0 +1,3 @@
+#include "MyEffect.h"
+
+EXPORT_EFFECT (MyEffect)

@@ -1,0 +1,137 @@
+#include "platform/PluginBundle.h"
+#include "plugin/HostParameter.h"
+#include "window/PluginAudioProcessorEditor.h"
+
+#include "tests/window/desktop/Desktop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Desktop;
+
+/** With VEMO_WINDOW_SHOTS naming a folder, each mode is also saved there as a picture. */
+void shoot (const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("VEMO_WINDOW_SHOTS", {});
+    if (folder.isEmpty())
+        return;
+    // The picture must show this mode, not the last one painted.
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* peer = juce::Desktop::getInstance().getComponent (i)->getPeer())
+            peer->performAnyPendingRepaintsNow();
+    run ({ "import", "-window", "root", juce::File (folder).getChildFile (name + ".png").getFullPathName() });
+}
+
+void closeMessageBoxes()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            box->exitModalState (0);
+}
+
+class WindowModesTest : public testing::TestWithParam<IPlugin::Type>
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("modes");
+        folder.createDirectory();
+        PluginBundle::useBundleAt (folder.getChildFile (synth() ? "Orvane.vst3" : "Tuvane.vst3"));
+        processor = std::make_unique<PluginAudioProcessor> (GetParam());
+        HostParameter::addAllTo (*processor);
+        processor->setEditorFactory (PluginAudioProcessorEditor::create);
+    }
+
+    void TearDown() override
+    {
+        frame = nullptr;
+        processor = nullptr;
+        PluginBundle::useBundleAt ({});
+        folder.deleteRecursively();
+    }
+
+    bool synth() const { return GetParam() == IPlugin::Synth; }
+    juce::String build() const { return synth() ? "synth" : "effect"; }
+
+    juce::File folder;
+    std::unique_ptr<PluginAudioProcessor> processor;
+    std::unique_ptr<HostFrame> frame;
+};
+
+TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
+{
+    frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded());
+    auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
+
+    // Compact: whatever size was stored, the first tick makes it 400 x 250, and the tabs lie
+    // outside, so no display is fed.
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            closeMessageBoxes();
+            return editor.hasStarted() && juce::Desktop::getInstance().getNumComponents() == 1;
+        }));
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 400, 250));
+    EXPECT_EQ (frame->getContentComponent()->getHeight(), 250);
+    EXPECT_EQ (editor.getDisplayFlags() & 1, 0);
+    EXPECT_EQ (editor.getKeyboard().isVisible(), synth());
+    shoot (build() + "-compact");
+
+    // Tall: "Edit C++" opens the studio below the panel and the window grows for it; the host's
+    // frame follows.
+    editor.setSize (640, 310);
+    auto& edit = editor.getEditButton();
+    ASSERT_TRUE (runUntil ([&] { return edit.isShowing(); }));
+    const auto centre = edit.getScreenBounds().getCentre();
+    click (centre);
+    ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible(); }));
+    EXPECT_EQ (editor.getHeight(), 650);
+    // After a click the computer keyboard plays the on-screen one, which only the synth has.
+    EXPECT_EQ (editor.getKeyboard().hasKeyboardFocus (false), synth());
+    ASSERT_TRUE (runUntil ([&] { return frame->getContentComponent()->getHeight() == 650; }));
+    EXPECT_EQ (editor.getTabs().getBounds(), juce::Rectangle<int> (400, 5, 230, 293));
+    EXPECT_EQ (editor.getDisplayFlags() & 1, 1);
+    EXPECT_EQ (editor.getStudio().getY(), 260 + 47);
+    shoot (build() + "-tall");
+
+    // Dragged below 401 the tall window closes its studio again on the next tick.
+    editor.setSize (640, 390);
+    ASSERT_TRUE (runUntil ([&] { return !editor.getStudio().isVisible(); }));
+    EXPECT_EQ (editor.getHeight(), synth() ? 357 : 307);
+
+    // Wide: the studio beside the panel.
+    edit.setToggleState (true, juce::sendNotificationSync);
+    editor.setSize (1280, 640);
+    ASSERT_TRUE (runUntil ([&] { return editor.isHorizontal() && editor.getStudio().isVisible(); }));
+    EXPECT_EQ (editor.getTabs().getBounds(), juce::Rectangle<int> (400, 5, 240, 293));
+    EXPECT_EQ (editor.getStudio().getBounds(), juce::Rectangle<int> (644, 5, 1280 - 649, 630));
+    // The layout turns the feed on; the next tick marks the current tab.
+    EXPECT_TRUE (
+        runUntil ([&] { return editor.getDisplayFlags() == (1 | (2 << editor.getTabs().getCurrentTabIndex())); }));
+    shoot (build() + "-wide");
+
+    // Full screen, asked of the window manager: the window fills the screen, the tabs move under
+    // the panel and the logo sits on a tag beside them.
+    requestFullScreen (handleOf (*frame), true);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    ASSERT_TRUE (runUntil ([&] { return editor.isFullScreen() && editor.getWidth() == screen.getWidth(); }));
+    ASSERT_TRUE (runUntil ([&] { return editor.getHeight() == screen.getHeight(); }));
+    EXPECT_FALSE (editor.getEditButton().isVisible());
+    EXPECT_EQ (editor.getTabs().contentHeight, 0);
+    EXPECT_EQ (editor.getTabs().getX(), 10);
+    if (synth())
+    {
+        EXPECT_EQ (editor.getKeyboard().getBounds(), juce::Rectangle<int> (10, screen.getHeight() - 40, 385, 35));
+    }
+    shoot (build() + "-fullscreen");
+
+    requestFullScreen (handleOf (*frame), false);
+    ASSERT_TRUE (runUntil ([&] { return !editor.isFullScreen(); }));
+    EXPECT_EQ (editor.getWidth(), 1280);
+    EXPECT_EQ (editor.getHeight(), 640);
+}
+
+INSTANTIATE_TEST_SUITE_P (Builds, WindowModesTest, testing::Values (IPlugin::Synth, IPlugin::Effect),
+                          [] (const auto& info) { return info.param == IPlugin::Synth ? "Synth" : "Effect"; });
+} // namespace

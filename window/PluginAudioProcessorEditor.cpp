@@ -1,0 +1,520 @@
+#include "window/PluginAudioProcessorEditor.h"
+
+#include "engine/Orvane.h"
+#include "engine/Tuvane.h"
+#include "resources/artwork/Artwork.h"
+#include "studio/look/StudioColours.h"
+#include "window/timer/LoadMeter.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace
+{
+const juce::Colour buttonGrey (192, 192, 192), buttonDark (128, 128, 128), recordOn (255, 128, 128);
+const juce::Colour windowFill (116, 116, 116), panelFill (152, 152, 152), panelLine (96, 96, 96);
+const juce::Colour tagLine (0xff666666);
+
+constexpr int timerMs = 50;
+constexpr int tabDepth = 24;
+constexpr int tabIndent = 4;
+constexpr int tabContentHeight = 260;
+
+/** A picture compiled in as Base64 text; empty when the text doesn't decode. */
+juce::Image decode (const char* base64)
+{
+    juce::MemoryOutputStream bytes;
+    if (base64 == nullptr || !juce::Base64::convertFromBase64 (bytes, base64))
+        return {};
+    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getDataSize());
+}
+
+IPlugin* pluginOf (PluginAudioProcessor& p)
+{
+    if (auto* synth = p.getSynth())
+        return synth;
+    return p.getEffect();
+}
+
+void styleTransportButton (juce::TextButton& button, const juce::String& text, juce::Colour on, bool toggles)
+{
+    button.setButtonText (text);
+    button.setColour (juce::TextButton::buttonColourId, buttonGrey);
+    button.setColour (juce::TextButton::buttonOnColourId, on);
+    button.setClickingTogglesState (toggles);
+    button.setToggleState (false, juce::dontSendNotification);
+}
+} // namespace
+
+juce::AudioProcessorEditor* PluginAudioProcessorEditor::create (PluginAudioProcessor& p)
+{
+    return new PluginAudioProcessorEditor (&p);
+}
+
+PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
+    : juce::AudioProcessorEditor (p)
+    , processor (*p)
+    , keyboard (p->keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+    , defaultParameters{}
+    , controls (*this, *this)
+{
+    const float s = (float) juce::Desktop::getInstance().getGlobalScaleFactor();
+    scale = s;
+    const bool synth = isSynth();
+
+    setLookAndFeel (&look);
+
+    for (auto& record : defaultParameters.controls)
+        record.x = record.y = record.width = record.height = -1;
+
+    addAndMakeVisible (exampleBox);
+    exampleBox.addListener (this);
+    exampleBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (180, 180, 180));
+    exampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
+    exampleBox.setLookAndFeel (&exampleLook);
+    exampleBox.setJustificationType (juce::Justification::centred);
+
+    if (synth)
+    {
+        barSlider.setSliderStyle (juce::Slider::LinearBar);
+        barSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        barSlider.addListener (this);
+        addAndMakeVisible (barSlider);
+    }
+
+    styleTransportButton (playButton, "Play", buttonDark, true);
+    styleTransportButton (stopButton, "Stop", buttonDark, false);
+    styleTransportButton (cycleBypassButton, synth ? "Cycle" : "Bypass", buttonDark, true);
+    styleTransportButton (recordButton, "Record", recordOn, true);
+    styleTransportButton (editButton, "Edit C++", StudioColours::vorlablue, true);
+    editButton.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
+
+    for (auto* b : { &playButton, &stopButton, &cycleBypassButton, &recordButton, &editButton })
+    {
+        addAndMakeVisible (b);
+        b->addListener (this);
+    }
+
+    const int bothSides = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+    if (synth)
+    {
+        playButton.setConnectedEdges (bothSides);
+        stopButton.setConnectedEdges (bothSides);
+        cycleBypassButton.setConnectedEdges (bothSides);
+        recordButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
+    }
+    else
+    {
+        playButton.setConnectedEdges (bothSides);
+        stopButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
+    }
+
+    resizer = std::make_unique<Resizer> (this);
+    resizer->scale = s;
+    const auto limits = WindowLayout::startLimits (s);
+    resizer->constrainer.setSizeLimits (limits.minimum.getWidth(), limits.minimum.getHeight(),
+                                        limits.maximum.getWidth(), limits.maximum.getHeight());
+    addAndMakeVisible (*resizer);
+    setTransform (juce::AffineTransform::scale (s));
+
+    // Hosts that let the user drag their own frame are held to the same limits as the corner.
+    setConstrainer (&resizer->constrainer);
+    setResizable (true, false);
+
+    backgroundTile = decode (Background::data);
+
+    oscilloscope = std::make_unique<drow::AudioOscilloscope>();
+    spectroscope = std::make_unique<drow::Spectroscope> (16);
+    sonogram = std::make_unique<drow::Sonogram> (16);
+    displays = { oscilloscope.get(), spectroscope.get(), sonogram.get() };
+
+    updatePluginList();
+
+    addAndMakeVisible (displayTabs);
+    displayTabs.setLookAndFeel (&tabLook);
+    displayTabs.setColour (juce::TabbedComponent::backgroundColourId, StudioColours::vorlagrey);
+    displayTabs.addTab ("Scope", StudioColours::vorlagrey, oscilloscope.get(), false);
+    displayTabs.addTab ("Spectrum", StudioColours::vorlagrey, spectroscope.get(), false);
+    displayTabs.addTab ("Sonogram", StudioColours::vorlagrey, sonogram.get(), false);
+    displayTabs.addTab ("Settings", StudioColours::vorlagrey, &settingsPage, false);
+    displayTabs.setTabBarDepth (tabDepth);
+    displayTabs.setIndent (tabIndent);
+    displayTabs.contentHeight = tabContentHeight;
+    displayTabs.resized();
+
+    logoImage = decode (Logo::data);
+    displayTabs.logo = logoImage.isValid() ? &logoImage : nullptr;
+    displayTabs.resized();
+    editButton.toFront (false);
+
+    if (synth)
+    {
+        addAndMakeVisible (keyboard);
+        keyboard.setScrollButtonsVisible (false);
+        keyboard.setAvailableRange (21, 108);
+    }
+
+    addChildComponent (studio);
+
+    setSize (processor.uiWidth, processor.uiHeight);
+
+    firstTick = true;
+    startTimer (timerMs);
+    checkFocus();
+
+    // A window that opens loads the processor's current mini plugin again, quietly, once the host
+    // has finished opening it.
+    juce::Component::SafePointer<PluginAudioProcessorEditor> self (this);
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr)
+                self->loadMiniPlugin (self->processor.pluginName, true);
+        });
+}
+
+PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
+{
+    // First of all the render thread loses the window: from here on no block reaches it.
+    processor.editorClosing (this);
+
+    displayFlags = 0;
+    stopTimer();
+
+    controls.clear();
+    displayTabs.clearTabs();
+    displays = {};
+    spectroscope = nullptr;
+    sonogram = nullptr;
+    oscilloscope = nullptr;
+    setConstrainer (nullptr);
+    resizer = nullptr;
+
+    observer = nullptr;
+
+    exampleBox.setLookAndFeel (nullptr);
+    displayTabs.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+//==================================================================================================
+int PluginAudioProcessorEditor::width() const { return (int) ((float) getWidth() / scale); }
+int PluginAudioProcessorEditor::height() const { return (int) ((float) getHeight() / scale); }
+
+void PluginAudioProcessorEditor::userTriedToCloseWindow() { displayFlags = 0; }
+
+void PluginAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (windowFill);
+
+    if (backgroundTile.isValid())
+    {
+        const float tileWidth = (float) backgroundTile.getWidth() * 0.5f;
+        const float tileHeight = (float) backgroundTile.getHeight() * 0.5f;
+        const float right = (float) g.getClipBounds().getRight();
+        for (float x = 0.0f; x < right; x += tileWidth)
+            g.drawImage (backgroundTile, { x, 0.0f, tileWidth, tileHeight });
+    }
+
+    if (pluginBackground.isValid())
+        g.drawImage (pluginBackground, { 0.0f, 0.0f, (float) pluginBackground.getWidth() * 0.5f,
+                                         (float) pluginBackground.getHeight() * 0.5f });
+
+    const float a = (float) controls.bottomExtent() + 10.0f;
+    if (height() > 250)
+    {
+        const auto panel = isSynth() ? juce::Rectangle<float> (10.0f, a - 27.5f, 380.0f, 55.0f)
+                                     : juce::Rectangle<float> (10.0f, a - 7.5f, 380.0f, 35.0f);
+        g.setColour (panelFill);
+        g.fillRoundedRectangle (panel, 4.0f);
+        g.setColour (panelLine);
+        g.drawRoundedRectangle (panel, 4.0f, 1.0f);
+    }
+
+    if (logoImage.isValid() && fullScreen)
+    {
+        juce::Path tag;
+        const auto t = logoTag();
+        tag.addRoundedRectangle (t.getX(), t.getY(), t.getWidth(), t.getHeight(), 4.0f, 4.0f, true, true, false, false);
+        g.setColour (tagLine);
+        g.strokePath (tag, juce::PathStrokeType (2.0f));
+    }
+}
+
+juce::Rectangle<float> PluginAudioProcessorEditor::logoTag() const
+{
+    return { 252.0f, (float) displayTabs.getY() - 5.0f, 143.0f, 30.0f };
+}
+
+void PluginAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (!logoImage.isValid() || !fullScreen)
+        return;
+
+    juce::Path tag;
+    const auto t = logoTag();
+    tag.addRoundedRectangle (t.getX(), t.getY(), t.getWidth(), t.getHeight(), 4.0f, 4.0f, true, true, false, false);
+    g.setColour (displayTabs.getCurrentTabIndex() >= 0
+                     ? displayTabs.getTabBackgroundColour (displayTabs.getCurrentTabIndex())
+                     : StudioColours::vorlagrey);
+    g.fillPath (tag);
+    g.setOpacity (1.0f);
+    g.drawImage (logoImage, { 260.5f, (float) displayTabs.getY(), 128.0f, 128.0f * 64.0f / 360.0f });
+}
+
+//==================================================================================================
+void PluginAudioProcessorEditor::resized()
+{
+    WindowLayout::Input in;
+    in.synth = isSynth();
+    in.fullScreen = fullScreen;
+    in.width = width();
+    in.height = height();
+    in.studioVisible = studio.isVisible();
+    in.displayFlags = displayFlags.load();
+    in.controlsBottom = controls.place();
+
+    const auto l = WindowLayout::arrange (in);
+    displayFlags = l.displayFlags;
+    layoutFlags = l.layoutFlags;
+
+    exampleBox.setBounds (l.exampleBox);
+    playButton.setBounds (l.play);
+    stopButton.setBounds (l.stop);
+    cycleBypassButton.setBounds (l.third);
+    recordButton.setBounds (l.record);
+    if (in.synth)
+        barSlider.setBounds (l.barSlider);
+
+    layOutTabs (l);
+
+    editButton.setVisible (l.editVisible);
+    editButton.setBounds (l.edit);
+
+    if (in.synth)
+    {
+        keyboard.setAvailableRange (0, 127);
+        keyboard.setAvailableRange (l.lowestKey, l.highestKey);
+        keyboard.setBounds (l.keyboard);
+        keyboard.setKeyWidth ((float) keyboard.getWidth() / (float) l.keyWidthDivisor);
+    }
+
+    if (l.placesStudio)
+        studio.setBounds (l.studio);
+
+    resizer->setBounds (l.resizer);
+    resizer->scale = scale;
+    resizer->toFront (false);
+}
+
+void PluginAudioProcessorEditor::layOutTabs (const WindowLayout& l)
+{
+    displayTabs.setBounds (l.tabs);
+    displayTabs.setLookAndFeel (&tabLook);
+    displayTabs.contentHeight = l.tabContentHeight;
+    displayTabs.resized();
+}
+
+void PluginAudioProcessorEditor::showCode (bool show)
+{
+    if (show == studio.isVisible())
+        return;
+
+    editButton.setToggleState (show, juce::dontSendNotification);
+
+    if (show)
+        studio.setVisible (true);
+    else
+        studio.setVisible (false);
+
+    const auto toggle =
+        WindowLayout::toggleStudio (show, isSynth(), resizer->scale, scale, show ? studio.getBottom() : 0);
+    resizer->constrainer.setSizeLimits (toggle.minimum.getWidth(), toggle.minimum.getHeight(),
+                                        toggle.maximum.getWidth(), toggle.maximum.getHeight());
+
+    const juce::Rectangle<int> bounds (0, 0, getWidth(), toggle.height);
+    setBounds (bounds);
+    if (auto* positioner = getPositioner())
+        positioner->applyNewBounds (bounds);
+    resized();
+}
+
+//==================================================================================================
+void PluginAudioProcessorEditor::timerCallback()
+{
+    ++ticks;
+
+    load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
+
+    if (processor.recordState.load() == 5)
+    {
+        processor.recordState = 0;
+        playButton.setToggleState (false, juce::sendNotification);
+    }
+
+    controls.mirror();
+
+    displayFlags =
+        drow::DisplayFeed::tick (displayFlags.load(), juce::jmax (0, displayTabs.getCurrentTabIndex()), displays);
+
+    if (firstTick)
+    {
+        firstTick = false;
+        const auto size = WindowLayout::firstSize (studio.isVisible(), scale);
+        setSize (size.x, size.y - 1);
+        setSize (size.x, size.y);
+        attachNSWindow();
+    }
+
+    if (!isSynth())
+        cycleBypassButton.setToggleState (processor.suspended.load(), juce::dontSendNotification);
+
+    editButton.setToggleState (studio.isVisible(), juce::dontSendNotification);
+
+    if (!isHorizontal() && !fullScreen)
+        showCode (height() >= 401);
+}
+
+float PluginAudioProcessorEditor::getParameterValue (int index)
+{
+    // The record lives in the mini plugin's object, where the processor stores each value; it is
+    // read as one word, without the plug-in lock, so that the render thread never finds it taken.
+    float value = 0.0f;
+    if (index >= 0 && index < MiniPlugin::maxControls)
+        __atomic_load (&parameters->controls[index].value, &value, __ATOMIC_RELAXED);
+    return value;
+}
+
+void PluginAudioProcessorEditor::setParameterNotifyingHost (int index, float value)
+{
+    processor.setParameter (index, value);
+
+    // The host learns the change through the parameter, in its own normalised units.
+    if (auto* parameter = processor.getParameters()[index])
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+//==================================================================================================
+void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
+{
+    // The mini plugin's controls have their own listener; this is the window's own bar slider.
+    if (isSynth())
+        checkFocus();
+}
+
+void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &editButton)
+        showCode (editButton.getToggleState());
+    checkFocus();
+}
+
+void PluginAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
+
+void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox*) { checkFocus(); }
+
+void PluginAudioProcessorEditor::checkFocus()
+{
+    if (!isSynth())
+        return;
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || focused == &keyboard || !(focused == this || isParentOf (focused)))
+        return;
+    if (dynamic_cast<juce::TextEditor*> (focused) != nullptr
+        || dynamic_cast<juce::CodeEditorComponent*> (focused) != nullptr)
+        return;
+
+    keyboard.grabKeyboardFocus();
+}
+
+//==================================================================================================
+void PluginAudioProcessorEditor::setParameters (MiniPlugin::Parameters* table)
+{
+    parameters = table != nullptr ? table : &defaultParameters;
+    controls.rebuild (*parameters);
+    resized();
+}
+
+bool PluginAudioProcessorEditor::isPluginLoaded() const
+{
+    auto* plugin = pluginOf (processor);
+    return plugin != nullptr && plugin->isLoaded();
+}
+
+bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool silent)
+{
+    auto* plugin = pluginOf (processor);
+    if (plugin == nullptr)
+        return false;
+
+    // No reference into the old mini plugin's table survives its replacement.
+    setParameters (nullptr);
+
+    const bool result = processor.loadMiniPlugin (name.toRawUTF8(), silent);
+
+    setParameters (plugin->getParameters());
+    pluginBackground = {};
+    plugin->getBackground (pluginBackground);
+    repaint();
+    return result;
+}
+
+void PluginAudioProcessorEditor::unloadMiniPlugin()
+{
+    setParameters (nullptr);
+    pluginBackground = {};
+    processor.unloadMiniPlugin();
+    repaint();
+}
+
+juce::StringArray PluginAudioProcessorEditor::updatePluginList()
+{
+    juce::StringArray list;
+    processor.getPluginList (list);
+    list.sortNatural();
+    return list;
+}
+
+bool PluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && files[0].endsWith (".png");
+}
+
+void PluginAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
+
+void PluginAudioProcessorEditor::showSamples (const juce::AudioBuffer<float>& mono, const float* debugAudio,
+                                              int debugCount, double sampleRate)
+{
+    drow::DisplayFeed::feed (getDisplayFlags(), displays, mono, debugAudio, debugCount, (float) sampleRate);
+}
+
+void PluginAudioProcessorEditor::setPlaybackState (bool playing)
+{
+    playButton.setToggleState (playing, juce::dontSendNotification);
+}
+
+void PluginAudioProcessorEditor::aboutToClose() { unloadMiniPlugin(); }
+
+//==================================================================================================
+void PluginAudioProcessorEditor::attachNSWindow()
+{
+    observer = std::make_unique<WindowObserver>();
+    observer->attach (*this, *this);
+}
+
+void PluginAudioProcessorEditor::windowDidEnterFullScreen (juce::Rectangle<int> visibleArea)
+{
+    fullScreen = true;
+    setBounds (0, 0, visibleArea.getWidth(), visibleArea.getHeight());
+    // The window manager may have given the window this size already; the mode changes anyway.
+    resized();
+    repaint();
+}
+
+void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> savedFrame)
+{
+    fullScreen = false;
+    setBounds (0, 0, savedFrame.getWidth(), savedFrame.getHeight());
+    resized();
+    repaint();
+}

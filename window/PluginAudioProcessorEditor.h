@@ -1,0 +1,174 @@
+#pragma once
+
+#include "displays/AudioOscilloscope.h"
+#include "displays/DisplayFeed.h"
+#include "displays/Sonogram.h"
+#include "displays/Spectroscope.h"
+#include "engine/PluginAudioProcessor.h"
+#include "platform/WindowObserver.h"
+#include "studio/Host.h"
+#include "studio/look/LookAndFeel_TB.h"
+#include "studio/look/TabbedComponent_.h"
+#include "window/controls/MiniPluginControls.h"
+#include "window/layout/WindowLayout.h"
+#include "window/widgets/LookAndFeel_CB.h"
+#include "window/widgets/Resizer.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+
+/** The plug-in's window, the same class in both builds: the transport row, the mini plugin's
+    controls, the tabbed pages, the on-screen keyboard (synth build) and the studio's place, laid out
+    in one of three modes (tall, wide, full screen) and kept in line with the processor by one 50 ms
+    timer.
+
+    Everything runs on the message thread except the two ProcessorWatcher calls that name the
+    render thread. The processor stops reaching the window before the destructor deletes anything. */
+class PluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::Slider::Listener,
+                                   public juce::Button::Listener,
+                                   public juce::ComboBox::Listener,
+                                   public juce::Timer,
+                                   public juce::FileDragAndDropTarget,
+                                   public Code::Host,
+                                   public ProcessorWatcher,
+                                   private ControlTarget,
+                                   private WindowObserver::Target
+{
+public:
+    explicit PluginAudioProcessorEditor (PluginAudioProcessor*);
+    ~PluginAudioProcessorEditor() override;
+
+    /** The factory the deliverables hand to their processor. */
+    static juce::AudioProcessorEditor* create (PluginAudioProcessor&);
+
+    void userTriedToCloseWindow() override;
+    float getDesktopScaleFactor() const override { return 1.0f; }
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+    void buttonStateChanged (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    // Code::Host, and the table the processor hands over when the window opens.
+    MiniPlugin::Parameters* getParameters() override { return parameters; }
+    void setParameters (MiniPlugin::Parameters*) override;
+    bool isPluginLoaded() const override;
+    bool loadMiniPlugin (const juce::String& name, bool silent) override;
+    void unloadMiniPlugin() override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    PluginAudioProcessor* getProcessor() const override { return &processor; }
+
+    // ProcessorWatcher
+    int getDisplayFlags() const override { return displayFlags.load (std::memory_order_relaxed); }
+    void showSamples (const juce::AudioBuffer<float>&, const float* debugAudio, int debugCount,
+                      double sampleRate) override;
+    void showGraph (vorla::Graph&) override {}
+    void showConsoleText (const char*) override {}
+    void setPlaybackState (bool playing) override;
+    void aboutToClose() override;
+
+    /** Layout units: the component's size divided by the window's own scale. */
+    int width() const;
+    int height() const;
+    bool isHorizontal() const { return WindowLayout::isHorizontal (width(), height()); }
+    bool isFullScreen() const noexcept { return fullScreen; }
+
+    /** Starts full-screen tracking of the window that holds this one; once, on the first tick. */
+    void attachNSWindow();
+
+    /** Opens the studio below or beside the panel, or closes it and shrinks the window. */
+    void showCode (bool show);
+
+    /** Gives the keyboard focus to the on-screen keyboard unless code or text is being typed. */
+    void checkFocus() override;
+
+    /** The names of the built mini plugins, naturally sorted. */
+    juce::StringArray updatePluginList();
+
+    /** What the tests and the layout read. */
+    bool hasStarted() const noexcept { return !firstTick; }
+    int getTickCount() const noexcept { return ticks; }
+
+    /** The processor's load in percent, as of the last tick; the Settings page's meter shows it. */
+    double getLoad() const noexcept { return load; }
+    int getLayoutFlags() const noexcept { return layoutFlags; }
+    MiniPluginControls& getControls() noexcept { return controls; }
+    TabbedComponent_& getTabs() noexcept { return displayTabs; }
+    const drow::DisplayFeed::Displays& getDisplays() const noexcept { return displays; }
+    juce::Component& getStudio() noexcept { return studio; }
+    juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboard; }
+    juce::TextButton& getEditButton() noexcept { return editButton; }
+    juce::TextButton& getThirdButton() noexcept { return cycleBypassButton; }
+    Resizer& getResizer() noexcept { return *resizer; }
+    const juce::Image& getLogo() const noexcept { return logoImage; }
+    const juce::Image& getBackgroundTile() const noexcept { return backgroundTile; }
+
+private:
+    bool isSynth() const override { return processor.type == IPlugin::Synth; }
+    void setParameterNotifyingHost (int index, float value) override;
+    void onParameter (int index, float value) override { processor.onParameter (index, value); }
+    void onPitchWheel (int value) override { processor.onPitchWheel (value); }
+    void onControlChange (int controller, int value) override { processor.onControlChange (controller, value); }
+    float getParameterValue (int index) override;
+
+    void windowDidEnterFullScreen (juce::Rectangle<int> visibleArea) override;
+    void windowDidExitFullScreen (juce::Rectangle<int> savedFrame) override;
+
+    juce::Rectangle<float> logoTag() const;
+    void layOutTabs (const WindowLayout&);
+
+    PluginAudioProcessor& processor;
+
+    bool fullScreen = false;
+    std::unique_ptr<WindowObserver> observer;
+    juce::File recordingFile;
+    bool firstTick = false;
+    int ticks = 0;
+    double load = 0.0;
+    juce::MidiKeyboardComponent keyboard;
+    juce::Slider barSlider;
+    std::atomic<int> displayFlags{ 9 };
+    int layoutFlags = 0;
+
+    std::unique_ptr<drow::AudioOscilloscope> oscilloscope;
+    std::unique_ptr<drow::Spectroscope> spectroscope;
+    std::unique_ptr<drow::Sonogram> sonogram;
+    /** What the render thread feeds; set before the processor first reaches the window. */
+    drow::DisplayFeed::Displays displays;
+
+    /** The "Settings" tab's page; the Settings page takes its place. */
+    juce::Component settingsPage;
+
+    juce::Image logoImage;
+    MiniPlugin::Parameters defaultParameters;
+    MiniPlugin::Parameters* parameters = &defaultParameters;
+    LookAndFeel_TB tabLook;
+    TabbedComponent_ displayTabs;
+    juce::Image pluginBackground;
+    juce::Image backgroundTile;
+
+    /** Where the studio pane is laid out; hidden until the studio is opened. */
+    juce::Component studio;
+
+    /** The window's own widgets keep the classic look that its colours were chosen for. */
+    juce::LookAndFeel_V3 look;
+
+    juce::ComboBox exampleBox;
+    LookAndFeel_CB exampleLook;
+    juce::TextButton playButton, stopButton, cycleBypassButton, recordButton, editButton;
+
+    MiniPluginControls controls;
+    std::unique_ptr<Resizer> resizer;
+    float scale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorEditor)
+};
