@@ -26,6 +26,15 @@ endif()
 # Warnings are errors in our own code; JUCE's sources are compiled without them.
 add_library (vemo_warnings INTERFACE)
 target_compile_options (vemo_warnings INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+if (VEMO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The instrumentation hides from GCC's flow analysis what the standard library's <regex>
+    # initialises, and it then warns of uninitialised members there that an ordinary build proves
+    # set.
+    target_compile_options (vemo_warnings INTERFACE -Wno-maybe-uninitialized)
+    # ThreadSanitizer does not model fences. The one hand-over that uses them copies its data
+    # through relaxed atomics only, which the sanitizer checks as such, so the fence hides nothing.
+    target_compile_options (vemo_warnings INTERFACE -Wno-tsan)
+endif()
 
 # Where the build leaves the bundles, the standalone programs and the mini plugins beside them.
 set (VEMO_PLUGINS_DIR "${CMAKE_BINARY_DIR}/plugins")
