@@ -167,8 +167,16 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     startTimer (timerMs);
     checkFocus();
 
-    // The Settings page's project list, filled as the window opens, selects the processor's
-    // current mini plugin and so loads it again, once the host has finished opening the window.
+    // A window that opens loads the processor's current mini plugin again, quietly, once the host
+    // has finished opening it, unless the Settings page's project list, selecting it as it was
+    // filled, has loaded it already: a second load would drop the values just put back.
+    juce::Component::SafePointer<PluginAudioProcessorEditor> self (this);
+    juce::MessageManager::callAsync (
+        [self]
+        {
+            if (self != nullptr && !self->isPluginLoaded())
+                self->loadMiniPlugin (self->processor.pluginName, true);
+        });
 }
 
 PluginAudioProcessorEditor::~PluginAudioProcessorEditor()

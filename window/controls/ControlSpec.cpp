@@ -72,7 +72,11 @@ ControlSpec ControlSpec::from (const MiniPlugin::Control& record)
     ControlSpec spec;
     spec.name = textOf (record.name, MiniPlugin::nameLength);
     spec.type = record.type;
-    spec.bounds = { record.x, record.y, record.width, record.height };
+    // Positions come from user code; kept to a range that no window arithmetic can overflow.
+    constexpr int reach = 1 << 20;
+    spec.bounds = { juce::jlimit (-reach, reach, (int) record.x), juce::jlimit (-reach, reach, (int) record.y),
+                    juce::jlimit (-reach, reach, (int) record.width),
+                    juce::jlimit (-reach, reach, (int) record.height) };
 
     // A slider needs a range that is finite and not empty: a bound that is not a finite number
     // is put beside the other one, a reversed range is turned round, an empty one gets a width of 1.
