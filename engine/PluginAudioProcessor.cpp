@@ -311,9 +311,11 @@ bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
     vorla::Console* console = nullptr;
     {
         const juce::ScopedLock lock (pluginLock);
+        // The name may be the text of pluginName itself: copied before pluginName changes.
+        const juce::String requested = name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
         if (name != nullptr)
-            pluginName = juce::String::fromUTF8 (name);
-        loaded = plugin->loadMiniPlugin (name, silent);
+            pluginName = requested;
+        loaded = plugin->loadMiniPlugin (name != nullptr ? requested.toRawUTF8() : nullptr, silent);
         if (loaded)
         {
             if (restoreOnLoad)
