@@ -1,9 +1,9 @@
 #include "studio/build/Builder.h"
 
 #include "platform/PluginBundle.h"
+#include "platform/Toolchain.h"
 #include "studio/build/BuilderTool.h"
 #include "studio/build/ControlCarryOver.h"
-#include "studio/build/ToolchainArguments.h"
 #include "studio/projects/BundleIdentifier.h"
 #include "studio/projects/ProjectFolder.h"
 
@@ -123,7 +123,7 @@ void Builder::start (const juce::StringArray& arguments, const juce::File& write
     toolOutputStart = output.length();
 
     juce::StringArray commandLine (compiler);
-    commandLine.addArray (toolchainArguments (arguments));
+    commandLine.addArray (Platform::toolchainArguments (arguments));
     tool = std::make_unique<Tool> (commandLine, sourceFolder);
     if (!tool->hasStarted())
     {
