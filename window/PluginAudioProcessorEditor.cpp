@@ -466,9 +466,6 @@ bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool 
 
 void PluginAudioProcessorEditor::unloadMiniPlugin()
 {
-    // A debugging run ends before the library it debugs goes.
-    if (auto* debugger = part->studio.getDebugger())
-        debugger->stop();
     part->host.unloadMiniPlugin();
     pluginBackground = {};
     repaint();
