@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 #include <cmath>
 #include <dlfcn.h>
+#include <limits>
 #include <set>
 
 namespace
@@ -433,7 +433,8 @@ TEST_F (MiniPluginKitTest, TheEchoTemplateRepeatsAfterItsLongestTimeAt192kHz)
         ASSERT_TRUE (render.loaded());
 
         // Time, Feedback, Tone, Mix: the longest time, one repeat, undarkened, at full level.
-        for (auto [index, value] : { std::pair (0, 1.0f), std::pair (1, 0.0f), std::pair (2, 1.0f), std::pair (3, 1.0f) })
+        for (auto [index, value] :
+             { std::pair (0, 1.0f), std::pair (1, 0.0f), std::pair (2, 1.0f), std::pair (3, 1.0f) })
             render.processor.setParameter (index, value);
 
         const auto out = render.play (1.05, [] (int i) { return i == 0 ? 1.0f : 0.0f; });
