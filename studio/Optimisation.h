@@ -13,8 +13,9 @@ namespace Optimisation
 
     constexpr const char* Caption[count] = { "None", "Minimal", "Balanced", "Full", "Small", "Smaller" };
 
-    constexpr const char* Annotation[count] = { "(-O0, safest, most debuggable)", "(-O1)", "(-O2)",
-                                                "(-O3; fast, least debuggable)", "(-Os; lower file size)",
-                                                "(-Oz; lowest file size)" };
+    constexpr const char* Annotation[count] = {
+        "(-O0, safest, most debuggable)", "(-O1)", "(-O2)", "(-O3; fast, least debuggable)", "(-Os; lower file size)",
+        "(-Oz; lowest file size)"
+    };
 } // namespace Optimisation
 } // namespace Code
