@@ -4,6 +4,7 @@
 #include "platform/SharedBlock.h"
 
 #include <string>
+#include <utility>
 
 namespace Debug
 {
@@ -13,8 +14,8 @@ template <typename Value>
 class SharedMemory
 {
 public:
-    explicit SharedMemory (const char* blockName)
-        : name (blockName)
+    explicit SharedMemory (std::string blockName)
+        : name (std::move (blockName))
     {
     }
 

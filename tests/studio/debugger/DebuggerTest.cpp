@@ -96,10 +96,9 @@ protected:
         auto& source = project.sources[0];
         source.file = juce::File (VEMO_GAIN_SOURCE);
         source.document.replaceAllContent (source.file.loadFileAsString());
-        breakpointLine =
-            1
-            + juce::StringArray::fromLines (source.file.loadFileAsString())
-                  .indexOf ("    const float level = g->gain; // first line of the block: the tests' breakpoint");
+        breakpointLine = 1
+                         + juce::StringArray::fromLines (source.file.loadFileAsString())
+                               .indexOf ("    const float level = g->gain; // the tests' breakpoint");
         ASSERT_GT (breakpointLine, 0);
         if (withBreakpoint)
             source.document.toggleBreakpoint (breakpointLine);
@@ -229,12 +228,18 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
             if (it.tag() == Debug::Variables::Text && it.get (text) > 0)
                 texts.add (text);
             else
+            {
+                const auto* before = it.cur;
                 it.skip();
-            if (it.tag() != 0 && it.tag() != Debug::Variables::Text && texts.size() > 1000)
-                break;
+                if (it.cur == before)
+                    break; // a tag the stream does not know
+            }
         }
         EXPECT_TRUE (texts.contains ("g")) << texts.joinIntoString (", ");
         EXPECT_TRUE (texts.contains ("n")) << texts.joinIntoString (", ");
+        // A local full of tables leaves room for the locals after it.
+        EXPECT_TRUE (texts.contains ("settings")) << texts.joinIntoString (", ");
+        EXPECT_TRUE (texts.contains ("level")) << texts.joinIntoString (", ");
 
         // Resume: the breakpoint goes off, the stopped call finishes, and blocks go through the
         // debug host again.
@@ -325,6 +330,7 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
         ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
         EXPECT_TRUE (debugger.hasFailed());
         EXPECT_TRUE (debugger.getStatus().endsWith (" failed.")) << debugger.getStatus();
+        EXPECT_TRUE (console.contains ("The debugger ended unexpectedly")) << console;
         EXPECT_TRUE (eventually ([&] { return processesMentioning (library).isEmpty(); }));
     }
     EXPECT_TRUE (leftoverSharedNames().isEmpty());
