@@ -45,6 +45,15 @@ public:
         return true;
     }
 
+    /** Message thread. Once every peer has opened the block and the events, their names can
+        go: then nothing is left behind, even when this process is killed. */
+    void removeNames()
+    {
+        block.removeName();
+        request.removeName();
+        reply.removeName();
+    }
+
     std::string name;
     Platform::SharedBlock block;
     Value* state = nullptr;

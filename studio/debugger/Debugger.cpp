@@ -204,6 +204,8 @@ void Debugger::handleOutput (const juce::String& text)
 
         if (line.startsWith ("Debugging: "))
         {
+            // The debugger program and the debug host have both opened the shared state by now.
+            sharedMemory.removeNames();
             for (const auto& b : projectBreakpoints)
                 addBreakpoint (b);
             if (auto* state = sharedMemory.state)

@@ -30,12 +30,14 @@ bool eventually (Condition condition)
     return true;
 }
 
-/** Names of this user's debug blocks and events left in the system. */
+/** Names of this program's debug blocks and events left in the system; other programs' sessions
+    may run meanwhile. */
 juce::StringArray leftoverSharedNames()
 {
     juce::StringArray names;
+    const auto ours = juce::String ("VorlaDebug.") + juce::String (getpid()) + ".";
     for (const auto& f : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false))
-        if (f.getFileName().contains ("VorlaDebug"))
+        if (f.getFileName().contains (ours))
             names.add (f.getFileName());
     return names;
 }
@@ -191,6 +193,9 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         // Linked and running once the debug host has started and taken the breakpoint.
         ASSERT_TRUE (startUp (debugger)) << console;
         EXPECT_TRUE (effect->isLinked());
+        // Both peers have opened the state, so its names are gone already: a host killed now
+        // leaves nothing behind.
+        EXPECT_TRUE (leftoverSharedNames().isEmpty()) << leftoverSharedNames().joinIntoString (", ");
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
         // The very first call stops on the breakpoint.
