@@ -1,5 +1,5 @@
 #include "displays/Spectroscope.h"
-#include "tests/displays/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/displays/Signals.h"
 
 #include <gtest/gtest.h>
