@@ -1,5 +1,5 @@
-#include "tests/support/AllocationCounter.h"
 #include "tests/plugin/InstalledBundle.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
