@@ -29,6 +29,7 @@
     Everything runs on the message thread except the two ProcessorWatcher calls that name the
     render thread. The processor stops reaching the window before the destructor deletes anything. */
 class PluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::Slider::Listener,
                                    public juce::Button::Listener,
                                    public juce::ComboBox::Listener,
                                    public juce::Timer,
@@ -53,6 +54,7 @@ public:
     void resized() override;
 
     void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void buttonStateChanged (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
