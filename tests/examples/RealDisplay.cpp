@@ -57,6 +57,16 @@ void snapshot (juce::Component& c, const juce::String& name)
     png.writeImageToStream (c.createComponentSnapshot (c.getLocalBounds()), out);
 }
 
+void screenshot (const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("VEMO_SCREENSHOTS", {});
+    if (folder.isEmpty())
+        return;
+    // Only for a person to look at: the window gets a moment to paint what it shows.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    runTool ({ "import", "-window", "root", juce::File (folder).getChildFile (name + ".png").getFullPathName() });
+}
+
 namespace
 {
 /** The framework names its windows' protocols only when the X server already knows the word, and a

@@ -22,3 +22,6 @@ bool click (juce::Component& c, float across = 0.5f);
 /** Keeps a picture of a component where the person running the tests asked for one
     (VEMO_SCREENSHOTS names the folder); nothing otherwise. */
 void snapshot (juce::Component& c, const juce::String& name);
+
+/** The same for the whole screen as the X server shows it. */
+void screenshot (const juce::String& name);

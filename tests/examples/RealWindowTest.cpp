@@ -319,22 +319,32 @@ TEST_F (RealWindow, TheMeasuredImpulseResponseShowsTheEchoesOnTheImpulseTab)
     window.showCode (true);
     ASSERT_TRUE (waitUntil ([&] { return window.getStudio().isShowing(); }));
 
+    // A console tab is open; it stays the last tab, where the studio replaces it.
+    auto& tabs = pane().getTabs();
+    pane().setConsole (Code::Console::Mode::output, false);
+    ASSERT_EQ (tabs.getTabNames()[tabs.getNumTabs() - 1], "Output");
+
     t.exampleBox.setSelectedId (ExampleItems::plotImpulseResponseId, juce::sendNotificationSync);
     ASSERT_EQ (t.playButton.getButtonText(), "Plot");
     ASSERT_TRUE (click (t.playButton));
     ASSERT_TRUE (waitUntil ([&] { return t.playButton.getToggleState(); }));
     EXPECT_EQ (statusText(), Transport::measuring);
 
-    auto& tabs = pane().getTabs();
     ASSERT_TRUE (renderUntil ([&] { return tabs.getCurrentTabName() == "Impulse"; }, 1000));
     EXPECT_EQ (statusText(), Transport::measurementComplete);
     EXPECT_FALSE (t.playButton.getToggleState());
     EXPECT_EQ (processor->recorder.recordState.load(), RecordState::idle);
     EXPECT_TRUE (t.getLastMeasurement().existsAsFile()) << "the measurement stays in the temporary folder";
 
+    EXPECT_EQ (tabs.getTabNames()[tabs.getNumTabs() - 1], "Output");
+    pane().setConsole (Code::Console::Mode::none, false);
+    EXPECT_EQ (tabs.getTabNames().indexOf ("Output"), -1);
+    EXPECT_EQ (tabs.getCurrentTabName(), "Impulse") << "removing the console leaves the plot shown";
+
     auto& plot = pane().getImpulsePlot();
-    snapshot (window, "window-effect-impulse");
     ASSERT_TRUE (waitUntil ([&] { return plot.isShowing() && plot.getWidth() > 100; }));
+    snapshot (window, "window-effect-impulse");
+    screenshot ("screen-effect-impulse");
 
     // The left channel (red): the echoes at a quarter and half a second, at their levels.
     EXPECT_NEAR (drawnPeak (plot, 0.25, true), 0.5, 0.04);
@@ -357,6 +367,66 @@ TEST_F (RealWindow, TheMeasuredImpulseResponseShowsTheEchoesOnTheImpulseTab)
     ASSERT_TRUE (click (t.playButton));
     ASSERT_TRUE (renderUntil ([&] { return tabs.getCurrentTabName() == "Impulse"; }, 1000));
     EXPECT_EQ (tabs.getNumTabs(), count);
+
+    // A file that is no readable recording changes nothing.
+    tabs.setCurrentTabIndex (0);
+    const auto picture = plot.getPicture().createCopy();
+    pane().plotImpulseResponse (folder.getChildFile ("missing.wav"));
+    folder.getChildFile ("noise.wav").replaceWithText ("not a wave file");
+    pane().plotImpulseResponse (folder.getChildFile ("noise.wav"));
+    EXPECT_EQ (tabs.getCurrentTabIndex(), 0);
+    EXPECT_EQ (tabs.getNumTabs(), count);
+    EXPECT_EQ (plot.getPicture().getPixelAt (plot.getPicture().getWidth() / 4, plot.getPicture().getHeight() / 2),
+               picture.getPixelAt (picture.getWidth() / 4, picture.getHeight() / 2));
+}
+
+/** The transport row's components lie where the window's layout puts them, in the compact and
+    the wide window as shown, and the full-screen layout keeps the row in the same place. */
+void expectRowWhereTheLayoutPutsIt (PluginAudioProcessorEditor& window, bool synth)
+{
+    auto& t = window.getTransport();
+    for (const auto size : { juce::Point<int> (400, 310), juce::Point<int> (1200, 500) })
+    {
+        window.setSize (size.x, size.y);
+        WindowLayout::Input in;
+        in.synth = synth;
+        in.width = window.width();
+        in.height = window.height();
+        in.studioVisible = window.getStudio().isVisible();
+        in.controlsBottom = window.getControls().bottomExtent();
+        const auto l = WindowLayout::arrange (in);
+        SCOPED_TRACE (size.toString());
+        EXPECT_EQ (l.mode, size.x == 1200 ? WindowLayout::Mode::wide : WindowLayout::Mode::tall);
+        EXPECT_EQ (t.exampleBox.getBounds(), l.exampleBox);
+        EXPECT_EQ (t.playButton.getBounds(), l.play);
+        EXPECT_EQ (t.stopButton.getBounds(), l.stop);
+        EXPECT_EQ (t.thirdButton.getBounds(), l.third);
+        EXPECT_EQ (t.recordButton.getBounds(), l.record);
+        if (synth)
+        {
+            EXPECT_EQ (t.barSlider.getBounds(), l.barSlider);
+        }
+        for (auto* c : { (juce::Component*) &t.exampleBox, (juce::Component*) &t.recordButton })
+            EXPECT_TRUE (window.getLocalBounds().contains (c->getBounds())) << "the row is inside the window";
+
+        in.fullScreen = true;
+        const auto full = WindowLayout::arrange (in);
+        EXPECT_EQ (full.mode, WindowLayout::Mode::fullScreen);
+        EXPECT_EQ (full.exampleBox, l.exampleBox);
+        EXPECT_EQ (full.third, l.third);
+        EXPECT_EQ (full.record, l.record);
+        EXPECT_EQ (full.barSlider, l.barSlider);
+    }
+}
+
+TEST_F (RealWindow, TheEffectRowLiesWhereTheLayoutPutsIt)
+{
+    expectRowWhereTheLayoutPutsIt (open (IPlugin::Effect), false);
+}
+
+TEST_F (RealWindow, TheSynthRowLiesWhereTheLayoutPutsIt)
+{
+    expectRowWhereTheLayoutPutsIt (open (IPlugin::Synth), true);
 }
 
 //==============================================================================
