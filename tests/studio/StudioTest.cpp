@@ -198,8 +198,8 @@ TEST_F (StudioTest, AClickTooQuickToBePaintedActsOnce)
     // painted: down, over, down again (a flash, so that the press is seen), the click, then normal.
     const int unloadsBefore = host.unloads, loadsBefore = host.loads;
     auto& button = studio.getButton ("Load");
-    for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown, juce::Button::buttonOver,
-                        juce::Button::buttonDown })
+    for (auto state :
+         { juce::Button::buttonOver, juce::Button::buttonDown, juce::Button::buttonOver, juce::Button::buttonDown })
         button.setState (state);
     studio.buttonClicked (&button);
     button.setState (juce::Button::buttonNormal);
