@@ -3,6 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 
+#include "studio/impulse/ImpulseEnvelope.h"
 #include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/LanguageTests.h"
@@ -413,6 +414,24 @@ bool Component::hasConsole() const
 }
 
 bool Component::errors() const { return findTab ("Errors") >= 0; }
+
+void Component::plotImpulseResponse (const juce::File& recording)
+{
+    juce::AudioBuffer<float> samples;
+    double sampleRate = 0.0;
+    if (!ImpulseEnvelope::read (recording, samples, sampleRate))
+        return;
+    impulsePlot.plot (samples, (float) sampleRate);
+
+    if (findTab ("Impulse") < 0)
+    {
+        // The console's tab stays the last one, where it is looked for when it is replaced.
+        const int at = hasConsole() ? tabs.getNumTabs() - 1 : -1;
+        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, at);
+    }
+    tabs.setCurrentTabIndex (findTab ("Impulse"), true);
+    resized();
+}
 
 void Component::setConsole (Console::Mode m, bool keepText)
 {

@@ -5,6 +5,7 @@
 #include "studio/debugger/Debugger.h"
 #include "studio/editor/Editor.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
+#include "studio/impulse/ImpulsePlot.h"
 #include "studio/look/LookAndFeel_TB.h"
 #include "studio/look/TabbedComponent_.h"
 #include "studio/pane/Console.h"
@@ -72,6 +73,11 @@ public:
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
+    /** Shows a recorded impulse response on the "Impulse" tab, adding the tab the first time. A
+        file that is missing or no readable WAV file changes nothing. */
+    void plotImpulseResponse (const juce::File& recording);
+    ImpulsePlot& getImpulsePlot() noexcept { return impulsePlot; }
+
     bool keyPressed (const juce::KeyPress&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void resized() override;
@@ -118,6 +124,7 @@ private:
     juce::TextButton resume, debugButton, help, saveButton, loadButton, buildButton;
     StatusBar status{ progress };
     Graph plot;
+    ImpulsePlot impulsePlot;
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
