@@ -166,6 +166,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     firstTick = true;
     startTimer (timerMs);
     checkFocus();
+    addAndMakeVisible (startPage);
 
     // A window that opens loads the processor's current mini plugin again, quietly, once the host
     // has finished opening it, unless the Settings page's project list, selecting it as it was
@@ -305,6 +306,14 @@ void PluginAudioProcessorEditor::resized()
         keyboard.setKeyWidth ((float) keyboard.getWidth() / (float) l.keyWidthDivisor);
     }
 
+    // The grey frame around the web view comes and goes with full screen.
+    if (auto* help = getHelp(); help != nullptr && help->margin != l.helpMargin)
+    {
+        help->margin = l.helpMargin;
+        help->resized();
+        help->repaint();
+    }
+
     if (l.placesStudio)
         studio.setBounds (l.studio);
 
@@ -331,7 +340,10 @@ void PluginAudioProcessorEditor::showCode (bool show)
     if (show)
         studio.setVisible (true);
     else
+    {
         studio.setVisible (false);
+        showHelp (false);
+    }
 
     const auto toggle =
         WindowLayout::toggleStudio (show, isSynth(), resizer->scale, scale, show ? studio.getBottom() : 0);
@@ -358,6 +370,9 @@ void PluginAudioProcessorEditor::timerCallback()
         processor.recordState = 0;
         playButton.setToggleState (false, juce::sendNotification);
     }
+
+    const auto* library = processor.getLibrary();
+    startPage.setVisible (library == nullptr || !library->isOpen());
 
     controls.mirror();
 
@@ -528,3 +543,12 @@ void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> s
     resized();
     repaint();
 }
+
+//==================================================================================================
+void PluginAudioProcessorEditor::showHelp (bool show)
+{
+    if (part != nullptr)
+        part->studio.showHelp (show);
+}
+
+Code::Help* PluginAudioProcessorEditor::getHelp() { return part != nullptr ? &part->studio.getHelp() : nullptr; }
