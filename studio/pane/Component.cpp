@@ -708,6 +708,11 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
+    // Help follows the button's state once the click has set it: a quick click can pass through the
+    // pressed state twice (the button flashes it when it was never painted pressed), so acting on
+    // the press could show and hide the browser in one click.
+    if (b == &help)
+        showHelp (help.getToggleState());
     if (b == &resume)
     {
         resetLocation();
@@ -742,12 +747,6 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
-    else if (b == &help)
-    {
-        // The button is about to take the other state: it shows the browser as it turns on.
-        helpBrowser.setVisible (!help.getToggleState());
-        resized();
-    }
 }
 
 void Component::showHelp (bool show)
