@@ -174,6 +174,12 @@ void Component::update()
         else if (code != Library::none && !errors() && status.getCountdown() == -1)
             status.setText ({});
     }
+    // Resume belongs to a paused debugger; Cmd+B or Cmd+D may have dropped it meanwhile.
+    if (debugger == nullptr && resume.isVisible())
+    {
+        resume.setVisible (false);
+        resized();
+    }
     busy = false;
 }
 
@@ -708,11 +714,8 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
-    // Help follows the button's state once the click has set it: a quick click can pass through the
-    // pressed state twice (the button flashes it when it was never painted pressed), so acting on
-    // the press could show and hide the browser in one click.
-    if (b == &help)
-        showHelp (help.getToggleState());
+    if (b == pressedButton)
+        pressedButton = nullptr;
     if (b == &resume)
     {
         resetLocation();
@@ -723,8 +726,18 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
+    // These buttons act on the press. A click too quick to be painted flashes the button down a
+    // second time before its release is reported, so one press acts once: it ends with the click,
+    // or when the mouse lets go elsewhere.
     if (!b->isDown())
+    {
+        if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
+            pressedButton = nullptr;
         return;
+    }
+    if (b == pressedButton)
+        return;
+    pressedButton = b;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)
@@ -747,6 +760,12 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
+    else if (b == &help)
+    {
+        // The button is about to take the other state: it shows the browser as it turns on.
+        helpBrowser.setVisible (!help.getToggleState());
+        resized();
+    }
 }
 
 void Component::showHelp (bool show)
