@@ -282,6 +282,20 @@ protected:
         return peak;
     }
 
+    /** Opens the studio with the window's own button and makes the project Fuzz with "+" on the
+        Settings page, answering its dialog with the keyboard and the road's language button. */
+    void createProject()
+    {
+        clickOn (window->getEditButton());
+        ASSERT_TRUE (runUntil ([&] { return window->getStudio().isShowing(); }));
+        clickTab (window->getTabs(), "Settings");
+        DialogAnswer answer ("Fuzz", GetParam().button);
+        clickOn (settings->plus);
+        ASSERT_TRUE (
+            runUntil ([&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
+        EXPECT_EQ (answer.title, "New Project");
+    }
+
     /** The template's file text with a line put in after the marker. */
     juce::String withLine (const juce::String& source, const juce::String& line)
     {
@@ -305,15 +319,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     const auto& road = GetParam();
 
     // The studio opens from the window's own button, and "+" on the Settings page asks for a name.
-    clickOn (window->getEditButton());
-    ASSERT_TRUE (runUntil ([&] { return window->getStudio().isShowing(); }));
-    clickTab (window->getTabs(), "Settings");
-    {
-        DialogAnswer answer ("Fuzz", road.button);
-        clickOn (settings->plus);
-        ASSERT_TRUE (runUntil ([&] { return answer.done && studio->getTabs().getTabNames().contains (road.tab); }));
-        EXPECT_EQ (answer.title, "New Project");
-    }
+    createProject();
     const auto src = projectRoot().getChildFile ("src");
     EXPECT_TRUE (src.getChildFile (road.tab).existsAsFile());
     EXPECT_EQ (settings->projectBox.getText(), "Fuzz");
@@ -475,5 +481,93 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothBuildsBothLanguages, RoadWindowTest, testing::ValuesIn (roads),
+                          [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
+
+/** The completion popup of the studio's own editor, driven by the keyboard in a new project of
+    each language. */
+class CompletionWindowTest : public RoadWindowTest
+{
+protected:
+    static juce::StringArray rows (Code::AutoComplete& popup)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator i (popup); i.next();)
+            texts.add ((i.getItem().isSectionHeader ? "# " : "") + i.getItem().text);
+        return texts;
+    }
+
+    static int functions (const juce::StringArray& shown, const juce::String& start)
+    {
+        int n = 0;
+        for (auto& row : shown)
+            n += row.startsWith (start) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
+{
+    createProject();
+    auto& editor = editorOf (GetParam().tab);
+    auto& popup = editor.getAutoComplete();
+    const auto line = [&] { return editor.getCaretPos().getLineText().trim(); };
+
+    // A full stop after an object opens its members.
+    goToEndOf (editor, GetParam().marker);
+    typeLine ("lineLeft");
+    xdotool ({ "type", "." });
+    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
+        << rows (popup).joinIntoString (" | ");
+    const auto all = rows (popup);
+    EXPECT_GT (functions (all, "write"), 0) << all.joinIntoString (" | ");
+    snapshot ("completion-1-members");
+
+    // Letters narrow them; Backspace widens them again.
+    xdotool ({ "type", "re" });
+    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "re"; })) << line();
+    EXPECT_EQ (line(), "lineLeft.re");
+    EXPECT_EQ (functions (rows (popup), "write"), 0);
+    EXPECT_GT (functions (rows (popup), "read"), 0);
+    snapshot ("completion-2-narrowed");
+    xdotool ({ "key", "BackSpace", "BackSpace" });
+    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
+    EXPECT_TRUE (runUntil ([&] { return functions (rows (popup), "write") > 0; }))
+        << rows (popup).joinIntoString (" | ");
+
+    // Choosing a function inserts it and offers its overloads.
+    xdotool ({ "type", "rea" });
+    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "rea"; }));
+    xdotool ({ "key", "Down", "Return" });
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            return line() == "lineLeft.read(" && popup.getContext() == Code::CompletionContext::ArgumentList
+                   && popup.window != nullptr;
+        }))
+        << line();
+    const auto overloads = rows (popup);
+    EXPECT_GT (functions (overloads, "read("), 0) << overloads.joinIntoString (" | ");
+    EXPECT_FALSE (overloads.joinIntoString ("|").contains ("# ")) << overloads.joinIntoString (" | ");
+    snapshot ("completion-3-overloads");
+    xdotool ({ "key", "Escape" });
+    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    xdotool ({ "type", "delay);" });
+    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft.read(delay);"; })) << line();
+
+    // A broken source: no suggestions, and why.
+    typeLine ("nothingHere");
+    xdotool ({ "type", "." });
+    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr; }));
+    const auto none = rows (popup);
+    ASSERT_EQ (none.size(), 1) << none.joinIntoString (" | ");
+    EXPECT_TRUE (none[0].startsWith ("# No suggestions (")) << none[0];
+    EXPECT_TRUE (none[0].contains ("undeclared identifier 'nothingHere'")) << none[0];
+    EXPECT_TRUE (none[0].endsWith (").")) << none[0];
+    snapshot ("completion-4-broken");
+    xdotool ({ "key", "Escape" });
+    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P (BothLanguages, CompletionWindowTest, testing::Values (roads[0], roads[1]),
                           [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
 } // namespace
