@@ -459,6 +459,11 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     EXPECT_GT (studio->getPlot().getX(), studio->getWidth() / 2 - 1);
     snapshot ("6-plot");
 
+    // Loading a mini plugin takes the old one's plot away.
+    ASSERT_TRUE (window->loadMiniPlugin ("Fuzz", true));
+    EXPECT_FALSE (studio->getPlot().isVisible());
+    EXPECT_EQ (studio->getPlot().getCopy().data[0].count, 0);
+
     // A dropped picture shows on the "Background" tab.
     juce::Image picture (juce::Image::RGB, 120, 80, true);
     {
