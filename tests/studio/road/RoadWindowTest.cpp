@@ -243,10 +243,14 @@ protected:
         xdotool ({ "type", "--delay", "10", text });
     }
 
-    /** Clicks Build and waits until the build has ended, its closing message included. */
-    void build()
+    /** Clicks Build, or presses Cmd+B in the editor, and waits until the build has ended, its
+        closing message included. */
+    void build (bool withKeys = false)
     {
-        clickOn (studio->getButton ("Build"));
+        if (withKeys)
+            xdotool ({ "key", "ctrl+b" });
+        else
+            clickOn (studio->getButton ("Build"));
         ASSERT_TRUE (runUntil ([&] { return studio->getBuilder() != nullptr || studio->errors(); }));
         for (int i = 0; i < 24 && studio->getBuilder() != nullptr; ++i)
             runUntil ([&] { return studio->getBuilder() == nullptr; });
@@ -393,12 +397,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     }
     snapshot ("3-error");
 
-    // Mending it builds, and the errors go.
+    // Mending it builds, from the keyboard, and the errors go.
     auto& mended = editorOf (road.tab);
     goToEndOf (mended, "this is not code");
     xdotool ({ "key", "shift+Home", "BackSpace" });
     ASSERT_TRUE (runUntil ([&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
-    build();
+    build (true);
     EXPECT_EQ (studio->getStatusBar().getText(), "");
     EXPECT_FALSE (studio->errors());
     EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
