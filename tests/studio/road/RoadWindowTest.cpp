@@ -449,7 +449,13 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
             return studio->getStatusBar().getText() == "Plugin Crashed.";
         }));
     EXPECT_TRUE (processor->suspended.load());
-    level(); // bypassed: the effect passes its input through, and nothing is thrown at the host
+    // Bypassed: the effect is no longer called, so with no example playing the block is silent;
+    // the synth's notes are skipped while the code stands. Nothing reaches the host either way.
+    const float bypassed = level();
+    if (road.type == IPlugin::Effect)
+    {
+        EXPECT_EQ (bypassed, 0.0f);
+    }
     snapshot ("5-crashed");
 
     // The mini plugin's plot shows over the right half of the editor once it sends points.
