@@ -14,6 +14,10 @@ namespace
 const char* const stateTag = "MYPLUGINSETTINGS";
 
 int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance().getGlobalScaleFactor()); }
+
+/** A restored window side, or `current` when the saved one is no size a window of ours can have: a
+    damaged state must not make the host paint a window of a hundred million pixels. */
+int windowSide (int saved, int current) { return saved >= 100 && saved <= 8192 ? saved : current; }
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
@@ -549,8 +553,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int size)
         // A host may save and restore from threads of its own: the saved fields change under the
         // lock that saving reads them under.
         const juce::ScopedLock lock (pluginLock);
-        uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
-        uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
+        uiWidth = windowSide (xml->getIntAttribute ("uiWidth", uiWidth), uiWidth);
+        uiHeight = windowSide (xml->getIntAttribute ("uiHeight", uiHeight), uiHeight);
         pluginName = xml->getStringAttribute ("plugin");
         lastKnown.plugin = pluginName;
         lastKnown.values.clear();
