@@ -149,6 +149,61 @@ TEST_P (WindowStressTest, TheWindowComesAndGoesAndEachOpeningPlaysTheNewBuild)
     ASSERT_EQ (left.size(), 1) << "a private copy of the mini plugin was left behind";
 }
 
+TEST_P (WindowStressTest, TwoInstancesOpenTheirWindowsTogetherAndCloseThemInEitherOrder)
+{
+    const auto& b = GetParam();
+    const InstalledBundle installed (b.deliverable, b.fixtures[0].first, b.miniPlugin);
+    std::unique_ptr<juce::AudioPluginInstance> instances[2];
+    for (auto& instance : instances)
+    {
+        juce::String error;
+        instance = installed.load (44100.0, maxBlock, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    std::atomic<bool> stop{ false };
+    std::atomic<long> blocks[2] = { { 0 }, { 0 } };
+    std::vector<std::thread> audio;
+    for (int i = 0; i < 2; ++i)
+        audio.emplace_back (
+            [&, i]
+            {
+                juce::AudioBuffer<float> buffer (2, maxBlock);
+                juce::MidiBuffer midi;
+                for (int k = 0; !stop; ++k)
+                {
+                    buffer.setSize (2, 1 + (k * 31 + i) % maxBlock, false, false, true);
+                    buffer.clear();
+                    instances[i]->processBlock (buffer, midi);
+                    ++blocks[i];
+                }
+            });
+
+    for (int k = 0; k < 6; ++k)
+    {
+        std::unique_ptr<HostWindow> windows[2];
+        for (int i = 0; i < 2; ++i)
+            windows[i] = std::make_unique<HostWindow> (instances[i]->createEditorIfNeeded());
+        for (auto& instance : instances)
+        {
+            auto& first = *instance->getParameters()[0];
+            ASSERT_TRUE (HostWindow::runUntil ([&] { return first.getName (32) == b.fixtures[0].second; })) << k;
+        }
+        const long seen[2] = { blocks[0], blocks[1] };
+        ASSERT_TRUE (HostWindow::runUntil ([&] { return blocks[0] > seen[0] + 2 && blocks[1] > seen[1] + 2; }));
+        for (auto& window : windows)
+            EXPECT_FALSE (window->resizedOffThread) << k;
+        windows[k % 2] = nullptr;
+        ASSERT_TRUE (HostWindow::runUntil ([&] { return blocks[k % 2] > seen[k % 2] + 4; }));
+        windows[1 - k % 2] = nullptr;
+    }
+    stop = true;
+    for (auto& t : audio)
+        t.join();
+    const auto left = installed.folder.findChildFiles (juce::File::findFiles, false, "*.dylib");
+    EXPECT_EQ (left.size(), 1) << "a private copy of the mini plugin was left behind";
+}
+
 INSTANTIATE_TEST_SUITE_P (Builds, WindowStressTest, testing::ValuesIn (builds),
                           [] (const auto& info) { return std::string (info.param.deliverable); });
 } // namespace
