@@ -100,6 +100,10 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
         const juce::ScopedLock lock (pluginLock);
         if (plugin != nullptr)
             plugin->setSampleRate ((float) sampleRate);
+        // The voices render into a copy as wide as the synth's own buffer (below).
+        if (synth != nullptr)
+            for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+                synth->getVoice (j)->prepare (getTotalNumOutputChannels() + 1, blockSize);
     }
     keyboardState.reset();
     player.prepareToPlay (blockSize, sampleRate);
@@ -633,10 +637,10 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
             for (auto& [key, value] : lastKnown.values)
                 xml.setAttribute (key, (double) value);
         }
+        xml.setAttribute ("uiWidth", uiWidth);
+        xml.setAttribute ("uiHeight", uiHeight);
+        xml.setAttribute ("plugin", pluginName);
     }
-    xml.setAttribute ("uiWidth", uiWidth);
-    xml.setAttribute ("uiHeight", uiHeight);
-    xml.setAttribute ("plugin", pluginName);
     copyXmlToBinary (xml, destination);
 }
 
@@ -646,12 +650,13 @@ void PluginAudioProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr || !xml->hasTagName (stateTag))
         return;
 
-    uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
-    uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
-    pluginName = xml->getStringAttribute ("plugin");
-
     {
+        // A host may save and restore from threads of its own: the saved fields change under the
+        // lock that saving reads them under.
         const juce::ScopedLock lock (pluginLock);
+        uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
+        uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
+        pluginName = xml->getStringAttribute ("plugin");
         lastKnown.plugin = pluginName;
         lastKnown.values.clear();
         for (int a = 0; a < xml->getNumAttributes(); ++a)

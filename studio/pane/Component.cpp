@@ -169,6 +169,12 @@ void Component::update()
         else if (code != Library::none && !errors() && status.getCountdown() == -1)
             status.setText ({});
     }
+    // Resume belongs to a paused debugger; Cmd+B or Cmd+D may have dropped it meanwhile.
+    if (debugger == nullptr && resume.isVisible())
+    {
+        resume.setVisible (false);
+        resized();
+    }
     busy = false;
 }
 
