@@ -9,6 +9,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const char* const stateTag = "MYPLUGINSETTINGS";
@@ -26,6 +29,9 @@ PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
     , player (*this, pluginType == IPlugin::Synth)
 {
     lastPosInfo.write ({});
+    dropPendingHostValues();
+    for (auto& seen : seenHostValues)
+        seen = 0.0f;
     {
         const juce::ScopedLock lock (pluginLock);
         if (type == IPlugin::Synth)
@@ -94,6 +100,10 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
         const juce::ScopedLock lock (pluginLock);
         if (plugin != nullptr)
             plugin->setSampleRate ((float) sampleRate);
+        // The voices render into a copy as wide as the synth's own buffer (below).
+        if (synth != nullptr)
+            for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+                synth->getVoice (j)->prepare (getTotalNumOutputChannels() + 1, blockSize);
     }
     keyboardState.reset();
     player.prepareToPlay (blockSize, sampleRate);
@@ -146,6 +156,7 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (!locked.isLocked() || plugin == nullptr)
             return; // a mini plugin is being loaded or unloaded: the block passes through
 
+        applyPendingHostValues();
         plugin->setSampleRate ((float) rate);
 
         if (synth != nullptr)
@@ -315,6 +326,7 @@ bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
         const juce::String requested = name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
         if (name != nullptr)
             pluginName = requested;
+        dropPendingHostValues();
         loaded = plugin->loadMiniPlugin (name != nullptr ? requested.toRawUTF8() : nullptr, silent);
         if (loaded)
         {
@@ -334,6 +346,7 @@ void PluginAudioProcessor::unloadMiniPlugin()
 {
     {
         const juce::ScopedLock lock (pluginLock);
+        dropPendingHostValues();
         plugin->unloadMiniPlugin();
     }
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
@@ -428,6 +441,102 @@ juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
         return { 0.0f, 1.0f };
     const auto& control = table->controls[index];
     return { control.min, control.max };
+}
+
+float PluginAudioProcessor::normalise (juce::Range<float> range, float controlValue)
+{
+    const float length = range.getEnd() - range.getStart();
+    if (length == 0.0f)
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (controlValue - range.getStart()) / length);
+}
+
+float PluginAudioProcessor::denormalise (juce::Range<float> range, float normalised)
+{
+    return range.getStart() + juce::jlimit (0.0f, 1.0f, normalised) * (range.getEnd() - range.getStart());
+}
+
+float PluginAudioProcessor::getHostValue (int index)
+{
+    if (index < 0 || index >= MiniPlugin::maxControls)
+        return 0.0f;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const juce::ScopedLock lock (pluginLock);
+        return readHostValue (index);
+    }
+    const juce::ScopedTryLock locked (pluginLock);
+    if (locked.isLocked())
+        return readHostValue (index);
+    const float pending = pendingHostValues[index].load();
+    return std::isnan (pending) ? seenHostValues[index].load() : pending;
+}
+
+void PluginAudioProcessor::setHostValue (int index, float normalised)
+{
+    if (index < 0 || index >= MiniPlugin::maxControls || std::isnan (normalised))
+        return;
+    normalised = juce::jlimit (0.0f, 1.0f, normalised);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const juce::ScopedLock lock (pluginLock);
+        writeHostValue (index, normalised);
+        return;
+    }
+    const juce::ScopedTryLock locked (pluginLock);
+    if (locked.isLocked())
+    {
+        writeHostValue (index, normalised);
+        return;
+    }
+    pendingHostValues[index] = normalised;
+    hostValuesPending = true;
+}
+
+// The four below run with the plug-in lock held.
+float PluginAudioProcessor::readHostValue (int index)
+{
+    const float pending = pendingHostValues[index].load();
+    if (!std::isnan (pending))
+        return pending;
+    auto* table = plugin != nullptr ? plugin->getParameters() : nullptr;
+    if (table == nullptr || index >= MiniPluginObject::controlCount (*table))
+        return 0.0f;
+    const auto& control = table->controls[index];
+    const float value = normalise ({ control.min, control.max }, plugin->getParameter ((unsigned) index));
+    seenHostValues[index] = value;
+    return value;
+}
+
+void PluginAudioProcessor::writeHostValue (int index, float normalised)
+{
+    // A value that waited is older than this one.
+    pendingHostValues[index] = std::numeric_limits<float>::quiet_NaN();
+    auto* table = plugin != nullptr ? plugin->getParameters() : nullptr;
+    if (table == nullptr || index >= MiniPluginObject::controlCount (*table))
+        return;
+    const auto& control = table->controls[index];
+    plugin->setParameter ((unsigned) index, denormalise ({ control.min, control.max }, normalised));
+    seenHostValues[index] = normalised;
+}
+
+void PluginAudioProcessor::applyPendingHostValues()
+{
+    if (!hostValuesPending.exchange (false))
+        return;
+    for (int i = 0; i < MiniPlugin::maxControls; ++i)
+    {
+        const float pending = pendingHostValues[i].exchange (std::numeric_limits<float>::quiet_NaN());
+        if (!std::isnan (pending))
+            writeHostValue (i, pending);
+    }
+}
+
+void PluginAudioProcessor::dropPendingHostValues()
+{
+    hostValuesPending = false;
+    for (auto& pending : pendingHostValues)
+        pending = std::numeric_limits<float>::quiet_NaN();
 }
 
 void PluginAudioProcessor::handleDebug (vorla::Graph* graph, vorla::Console* console)
@@ -528,10 +637,10 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
             for (auto& [key, value] : lastKnown.values)
                 xml.setAttribute (key, (double) value);
         }
+        xml.setAttribute ("uiWidth", uiWidth);
+        xml.setAttribute ("uiHeight", uiHeight);
+        xml.setAttribute ("plugin", pluginName);
     }
-    xml.setAttribute ("uiWidth", uiWidth);
-    xml.setAttribute ("uiHeight", uiHeight);
-    xml.setAttribute ("plugin", pluginName);
     copyXmlToBinary (xml, destination);
 }
 
@@ -541,12 +650,13 @@ void PluginAudioProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr || !xml->hasTagName (stateTag))
         return;
 
-    uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
-    uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
-    pluginName = xml->getStringAttribute ("plugin");
-
     {
+        // A host may save and restore from threads of its own: the saved fields change under the
+        // lock that saving reads them under.
         const juce::ScopedLock lock (pluginLock);
+        uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
+        uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
+        pluginName = xml->getStringAttribute ("plugin");
         lastKnown.plugin = pluginName;
         lastKnown.values.clear();
         for (int a = 0; a < xml->getNumAttributes(); ++a)

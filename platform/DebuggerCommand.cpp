@@ -2,13 +2,14 @@
 
 namespace Platform
 {
-juce::StringArray debuggerCommand (const juce::StringArray& arguments, const juce::File& bundle)
+juce::StringArray debuggerCommand (const juce::StringArray& arguments, const juce::File& bundle,
+                                   const juce::String& stateName)
 {
     if (arguments.size() < 2 || arguments[1] != "-lldb")
         return arguments;
 
     const auto helpers = bundle.getChildFile ("Contents").getChildFile ("Helpers");
-    juce::StringArray command{ helpers.getChildFile ("vorla-debugger").getFullPathName(),
+    juce::StringArray command{ helpers.getChildFile ("vorla-debugger").getFullPathName(), "--state", stateName,
                                helpers.getChildFile ("vorla-debug-host").getFullPathName() };
 
     // The program to debug is the toolchain's own name; what follows "--" goes to the debug host.

@@ -8,6 +8,9 @@ namespace Platform
     program to debug, "--", its arguments. Here that toolchain has no such mode, so the bundle's own
     debugger driver runs the bundle's debug host instead; both lie in the bundle's Helpers folder.
 
+    The driver and the debug host find the shared debug state under stateName.
+
     Returns the command to start, or the arguments unchanged when they ask for no debugger. */
-juce::StringArray debuggerCommand (const juce::StringArray& arguments, const juce::File& bundle);
+juce::StringArray debuggerCommand (const juce::StringArray& arguments, const juce::File& bundle,
+                                   const juce::String& stateName);
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/SharedBlock.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,6 +13,12 @@ SharedBlock::~SharedBlock() { close(); }
 std::string SharedBlock::systemName (const std::string& name)
 {
     return "/" + name + "." + std::to_string (static_cast<unsigned long> (::getuid()));
+}
+
+std::string SharedBlock::uniqueName (const std::string& base)
+{
+    static std::atomic<unsigned> sequence{ 0 };
+    return base + "." + std::to_string (static_cast<long> (::getpid())) + "." + std::to_string (++sequence);
 }
 
 bool SharedBlock::map (int fd, size_t bytes)

@@ -29,6 +29,10 @@ public:
     /** The operating system's name for a block or event of this name. */
     static std::string systemName (const std::string& name);
 
+    /** The base name made unique to this process and call, so that two sessions running at once,
+        in one host or in two, never open each other's block. */
+    static std::string uniqueName (const std::string& base);
+
 private:
     bool map (int fd, size_t bytes);
 

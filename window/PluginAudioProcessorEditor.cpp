@@ -131,7 +131,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     part = std::make_unique<StudioPart> (
         processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
-        this, this);
+        this, this, this);
     settingsPage.hold (part->settings);
     studio.hold (part->studio);
 
@@ -352,6 +352,7 @@ void PluginAudioProcessorEditor::timerCallback()
     ++ticks;
 
     load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
+    part->settings.showLoad (load);
 
     if (processor.recordState.load() == 5)
     {
@@ -404,16 +405,16 @@ void PluginAudioProcessorEditor::setParameterNotifyingHost (int index, float val
 //==================================================================================================
 void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 {
-    // The mini plugin's controls have their own listener; this is the window's own bar slider.
+    // The mini plugin's controls have their own listener; this is the window's own bar slider or
+    // the Settings page's load meter.
     if (isSynth())
         checkFocus();
 }
 
 void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    if (part->buttonClicked (button))
-        return;
-    if (button == &editButton)
+    // The page's own buttons have acted once this returns; the focus goes back either way.
+    if (!part->buttonClicked (button) && button == &editButton)
         showCode (editButton.getToggleState());
     checkFocus();
 }
@@ -422,8 +423,8 @@ void PluginAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
 
 void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {
-    if (!part->comboBoxChanged (box))
-        checkFocus();
+    part->comboBoxChanged (box);
+    checkFocus();
 }
 
 void PluginAudioProcessorEditor::checkFocus()
@@ -466,9 +467,6 @@ bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool 
 
 void PluginAudioProcessorEditor::unloadMiniPlugin()
 {
-    // A debugging run ends before the library it debugs goes.
-    if (auto* debugger = part->studio.getDebugger())
-        debugger->stop();
     part->host.unloadMiniPlugin();
     pluginBackground = {};
     repaint();

@@ -35,6 +35,9 @@ public:
 
     void close() { event.close(); }
 
+    /** The event stays open for those that have it; nobody else can open it any more. */
+    void removeName() { event.removeName(); }
+
 private:
     Platform::NamedEvent event;
 };

@@ -211,19 +211,22 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     // The render thread must not stand still while the program is stopped in the debugger: it
     // holds the locks that the window needs to stay alive and to resume. It waits in short
     // slices, and once the program has stopped it lets the call run on without it.
+    // A program the debugger holds (stopped, or halted to take a command) is no slow mini
+    // plugin: its call stays outstanding and the block passes by, however long the hold lasts.
+    const auto halted = [state] { return (state->getFlags() & State::stopped) != 0 || state->isHeld(); };
     bool replied = false;
     for (int waited = 0; waited < replyTimeoutMs && !replied; waited += waitSliceMs)
     {
         replied = memory->reply.wait (waitSliceMs);
-        if (!replied && (state->getFlags() & State::stopped) != 0)
+        if (!replied && halted())
             break;
     }
     if (!replied)
     {
         outstanding = true;
-        if ((state->getFlags() & State::stopped) != 0)
+        if (halted())
         {
-            if ((state->getFlags() & State::stoppedNotDetached) != State::stopped)
+            if ((state->getFlags() & State::detached) != 0)
             {
                 std::printf ("Process aborted.\n");
                 std::fflush (stdout);

@@ -4,6 +4,7 @@
 #include "platform/SharedBlock.h"
 
 #include <string>
+#include <utility>
 
 namespace Debug
 {
@@ -13,8 +14,8 @@ template <typename Value>
 class SharedMemory
 {
 public:
-    explicit SharedMemory (const char* blockName)
-        : name (blockName)
+    explicit SharedMemory (std::string blockName)
+        : name (std::move (blockName))
     {
     }
 
@@ -42,6 +43,15 @@ public:
         }
         state = static_cast<Value*> (block.data());
         return true;
+    }
+
+    /** Message thread. Once every peer has opened the block and the events, their names can
+        go: then nothing is left behind, even when this process is killed. */
+    void removeNames()
+    {
+        block.removeName();
+        request.removeName();
+        reply.removeName();
     }
 
     std::string name;

@@ -106,13 +106,20 @@ struct State
     vorla::Graph graph;
     vorla::Console console;
 
-    /** What the debug host needs beyond the shared records, placed after them. */
+    /** What the debug host needs beyond the shared records, placed after them. `held` is 1
+        while the debugger program holds the debug host stopped for a reason of its own (a stop
+        it has yet to report, or a command that must reach a running program): a reply that is
+        late then is the debugger's doing, not a mini plugin that runs too long. */
     struct Extension
     {
         float sampleRate;
-        int32_t reserved[15];
+        volatile int32_t held;
+        int32_t reserved[14];
     };
     Extension extension;
+
+    void setHeld (bool h) noexcept { __atomic_store_n (&extension.held, h ? 1 : 0, __ATOMIC_SEQ_CST); }
+    bool isHeld() const noexcept { return __atomic_load_n (&extension.held, __ATOMIC_SEQ_CST) != 0; }
 
     Audio& currentAudio() noexcept { return audio[audioIndex & 1]; }
     DebugAudio& currentDebugAudio() noexcept { return debugAudio[debugAudioIndex & 1]; }

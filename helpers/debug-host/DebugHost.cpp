@@ -257,11 +257,12 @@ int main (int argc, char** argv)
     std::setvbuf (stdout, nullptr, _IOLBF, 0);
     std::signal (readySignal, [] (int) {});
 
+    // The debugger passes on the name of the studio's state; without it, the default name.
+    const char* given = std::getenv ("VORLA_DEBUG_STATE");
+    const std::string name = given != nullptr && *given != 0 ? given : Debug::stateName;
     Platform::SharedBlock block;
     Platform::NamedEvent request, reply;
-    if (!block.open (Debug::stateName, sizeof (Debug::State))
-        || !request.open (std::string (Debug::stateName) + ".request")
-        || !reply.open (std::string (Debug::stateName) + ".reply"))
+    if (!block.open (name, sizeof (Debug::State)) || !request.open (name + ".request") || !reply.open (name + ".reply"))
     {
         std::printf ("No debug state to run in.\n");
         return 1;

@@ -3,7 +3,8 @@
 // it answers in the debugger's own words, which the studio parses: "Process N stopped" with the
 // thread and frame lines after it, "Process N resuming", and any command's output.
 //
-// Command line: vorla-debugger <debug host> <arguments for the debug host...>
+// Command line: vorla-debugger [--state <name>] <debug host> <arguments for the debug host...>
+// The shared debug state's name goes to the debug host in its environment.
 
 #include "FrameDump.h"
 #include "engine/debug/DebugState.h"
@@ -28,9 +29,12 @@ constexpr int readySignal = SIGUSR2;
 class Driver
 {
 public:
-    Driver (const char* host, std::vector<const char*> hostArguments)
+    Driver (const char* host, std::vector<const char*> hostArguments, std::string sharedStateName)
         : arguments (std::move (hostArguments))
+        , stateName (std::move (sharedStateName))
     {
+        if (block.open (stateName, sizeof (Debug::State)))
+            state = static_cast<Debug::State*> (block.data());
         debugger = lldb::SBDebugger::Create (false);
         debugger.SetAsync (true);
         target = debugger.CreateTarget (host);
@@ -39,6 +43,7 @@ public:
 
     ~Driver()
     {
+        hold (false);
         if (process.IsValid() && process.GetState() != lldb::eStateExited)
         {
             // A program held stopped would outlive a kill that waits for it to run; this one
@@ -104,6 +109,7 @@ private:
         command, and go on without a word, unless it was stopping for a reason of its own. */
     void interpretWhileRunning (const std::string& line)
     {
+        hold (true);
         process.Stop();
         lldb::SBEvent event;
         for (int attempts = 0; attempts < 50; ++attempts)
@@ -129,9 +135,23 @@ private:
                                    || (reason == lldb::eStopReasonSignal
                                        && thread.GetStopReasonDataAtIndex (0) == static_cast<uint64_t> (SIGSTOP));
         if (interruptOnly)
-            process.Continue();
+            carryOn();
         else
             stoppedEvent();
+    }
+
+    /** Tells the plug-in whether we hold the program stopped, before it can wonder why the
+        reply to its call is late. */
+    void hold (bool held)
+    {
+        if (state != nullptr)
+            state->setHeld (held);
+    }
+
+    void carryOn()
+    {
+        hold (false);
+        process.Continue();
     }
 
     void launch()
@@ -142,7 +162,8 @@ private:
         info.AddDuplicateFileAction (STDERR_FILENO, STDERR_FILENO);
         // The debug host watches for us, so that it never outlives a debugger that was killed.
         const std::string watch = "VORLA_DEBUGGER_PID=" + std::to_string (::getpid());
-        const char* environment[] = { watch.c_str(), nullptr };
+        const std::string shared = "VORLA_DEBUG_STATE=" + stateName;
+        const char* environment[] = { watch.c_str(), shared.c_str(), nullptr };
         info.SetEnvironmentEntries (environment, true);
         lldb::SBError error;
         process = target.Launch (info, error);
@@ -189,16 +210,14 @@ private:
     /** Writes the selected frame's variables into the shared state and says they are ready. */
     void frameDump()
     {
-        Platform::SharedBlock block;
-        if (!block.open (Debug::stateName, sizeof (Debug::State)))
+        if (state == nullptr)
         {
             say ("error: no debug state to dump into");
             return;
         }
-        auto& state = *static_cast<Debug::State*> (block.data());
-        FrameDump dump (state.variables);
+        FrameDump dump (state->variables);
         dump.write (process.GetSelectedThread().GetSelectedFrame());
-        state.setFlags (Debug::State::variablesReady);
+        state->setFlags (Debug::State::variablesReady);
     }
 
     void handleEvents()
@@ -213,8 +232,12 @@ private:
             switch (lldb::SBProcess::GetStateFromEvent (event))
             {
                 case lldb::eStateStopped: stoppedEvent(); break;
-                case lldb::eStateRunning: say ("Process " + pid() + " resuming"); break;
+                case lldb::eStateRunning:
+                    hold (false);
+                    say ("Process " + pid() + " resuming");
+                    break;
                 case lldb::eStateExited:
+                    hold (false);
                     say ("Process " + pid() + " exited with status = " + std::to_string (process.GetExitStatus()));
                     break;
                 case lldb::eStateCrashed: say ("Process " + pid() + " crashed"); break;
@@ -226,6 +249,7 @@ private:
 
     void stoppedEvent()
     {
+        hold (true);
         auto thread = stoppingThread();
         if (thread.GetStopReason() == lldb::eStopReasonSignal
             && thread.GetStopReasonDataAtIndex (0) == static_cast<uint64_t> (readySignal))
@@ -242,7 +266,7 @@ private:
                 pending.append (chunk, static_cast<size_t> (n));
             }
             handleLines (pending);
-            process.Continue();
+            carryOn();
             return;
         }
 
@@ -316,6 +340,9 @@ private:
     lldb::SBProcess process;
     lldb::SBCommandInterpreter interpreter{ nullptr };
     std::vector<const char*> arguments;
+    std::string stateName;
+    Platform::SharedBlock block;
+    Debug::State* state = nullptr;
     bool quitting = false;
 };
 
@@ -330,9 +357,16 @@ void setUpEnvironment()
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    std::string stateName = Debug::stateName;
+    int first = 1;
+    if (argc > 2 && std::strcmp (argv[1], "--state") == 0)
     {
-        std::fprintf (stderr, "usage: %s <debug host> [arguments...]\n", argv[0]);
+        stateName = argv[2];
+        first = 3;
+    }
+    if (argc <= first)
+    {
+        std::fprintf (stderr, "usage: %s [--state <name>] <debug host> [arguments...]\n", argv[0]);
         return 2;
     }
 
@@ -345,9 +379,9 @@ int main (int argc, char** argv)
     lldb::SBDebugger::Initialize();
     int result = 0;
     {
-        std::vector<const char*> hostArguments (argv + 2, argv + argc);
+        std::vector<const char*> hostArguments (argv + first + 1, argv + argc);
         hostArguments.push_back (nullptr);
-        Driver driver (argv[1], hostArguments);
+        Driver driver (argv[first], hostArguments, stateName);
         result = driver.run();
     }
     lldb::SBDebugger::Terminate();

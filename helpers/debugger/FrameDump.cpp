@@ -1,5 +1,6 @@
 #include "FrameDump.h"
 
+#include <algorithm>
 #include <cstring>
 
 void FrameDump::text (const char* s)
@@ -11,7 +12,7 @@ void FrameDump::text (const char* s)
 bool FrameDump::full() const
 {
     // Room for one more variable's longest records; what does not fit is left out whole.
-    return valuesLeft <= 0 || stream.size + 4 * (Debug::Variables::maxText + 2) > sizeof (stream.buffer);
+    return stream.size + 4 * (Debug::Variables::maxText + 2) > sizeof (stream.buffer);
 }
 
 namespace
@@ -37,35 +38,43 @@ void FrameDump::write (lldb::SBFrame frame)
 {
     stream.clear();
     scope = -1;
-    valuesLeft = maxValues;
     auto variables = frame.GetVariables (true, true, true, true);
-    for (uint32_t i = 0; i < variables.GetSize() && !full(); ++i)
+    const int total = static_cast<int> (variables.GetSize());
+    int left = maxValues;
+    for (int i = 0; i < total && !full(); ++i)
     {
-        auto value = variables.GetValueAtIndex (i);
+        auto value = variables.GetValueAtIndex (static_cast<uint32_t> (i));
         const int valueScope = static_cast<int> (value.GetValueType());
         if (valueScope != scope)
         {
             scope = valueScope;
             stream.add (Debug::Variables::Scope, static_cast<unsigned char> (scope));
         }
-        writeValue (value, 0);
+        left -= writeValue (value, 0, std::max (1, left / (total - i)));
     }
 }
 
-void FrameDump::writeValue (lldb::SBValue value, int depth)
+int FrameDump::writeValue (lldb::SBValue value, int depth, int budget)
 {
-    --valuesLeft;
     text (value.GetName());
-    text (value.GetDisplayTypeName());
+    // An argument passed by reference is shown as what it refers to, as the user wrote it.
+    if (depth == 0 && value.GetType().IsReferenceType())
+    {
+        text (value.GetType().GetDereferencedType().GetDisplayTypeName());
+        value = value.Dereference();
+    }
+    else
+        text (value.GetDisplayTypeName());
 
     const uint32_t members = depth < maxDepth && shouldExpand (value, depth) ? value.GetNumChildren (maxMembers) : 0;
-    if (members > 0)
+    const int count = std::min ({ static_cast<int> (members), static_cast<int> (maxMembers), budget - 1 });
+    if (count > 0)
     {
         // The count promises members, so a dump that fills up closes its open aggregates with
         // empty values rather than leaving the reader short.
-        const int32_t count = static_cast<int32_t> (members < maxMembers ? members : maxMembers);
-        stream.add (Debug::Variables::Count, count);
-        for (int32_t i = 0; i < count; ++i)
+        stream.add (Debug::Variables::Count, static_cast<int32_t> (count));
+        int used = 1;
+        for (int i = 0; i < count; ++i)
         {
             if (full())
             {
@@ -74,13 +83,15 @@ void FrameDump::writeValue (lldb::SBValue value, int depth)
                 text ("");
                 continue;
             }
-            writeValue (value.GetChildAtIndex (static_cast<uint32_t> (i)), depth + 1);
+            const int share = std::max (1, (budget - used) / (count - i));
+            used += writeValue (value.GetChildAtIndex (static_cast<uint32_t> (i)), depth + 1, share);
         }
-        return;
+        return used;
     }
 
     const char* shown = value.GetValue();
     if (shown == nullptr)
         shown = value.GetSummary();
     text (shown != nullptr ? shown : "");
+    return 1;
 }

@@ -14,7 +14,9 @@ public:
     static constexpr uint32_t maxMembers = 101;
     static constexpr int maxDepth = 12;
 
-    /** A bound on the values read per dump, so that a frame full of large tables stays quick. */
+    /** A bound on the values read per dump, so that a frame full of large tables stays quick.
+        Siblings share what is left fairly, so that one large member cannot crowd out the ones
+        after it, nor the locals after an object full of tables. */
     static constexpr int maxValues = 20000;
 
     explicit FrameDump (Debug::Variables& target)
@@ -25,12 +27,12 @@ public:
     void write (lldb::SBFrame frame);
 
 private:
-    void writeValue (lldb::SBValue value, int depth);
+    /** Writes the value with at most budget values in all; returns how many it used. */
+    int writeValue (lldb::SBValue value, int depth, int budget);
     void text (const char* s);
 
     bool full() const;
 
     Debug::Variables& stream;
     int scope = -1;
-    int valuesLeft = maxValues;
 };

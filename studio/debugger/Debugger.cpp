@@ -71,7 +71,7 @@ void Debugger::init()
     const juce::StringArray arguments{ compiler, "-lldb", compiler, "--", "-host", library.getFullPathName() };
     const auto bundle = PluginBundle::find (bundleIdentifier (project.type));
     tool.reset();
-    tool = std::make_unique<Tool> (Platform::debuggerCommand (arguments, bundle), pluginFolder);
+    tool = std::make_unique<Tool> (Platform::debuggerCommand (arguments, bundle, sharedMemory.name), pluginFolder);
 }
 
 void Debugger::start() { send ("process launch\r\n"); }
@@ -145,7 +145,7 @@ bool Debugger::run()
     if (auto* t = getTool(); t != nullptr && !t->isRunning())
     {
         if (t->getExitCode() != 0)
-            failed = true;
+            fail ("The debugger ended unexpectedly; debugging stopped.");
         tool.reset();
     }
     if (pause.hold == 1 && tool == nullptr)
@@ -204,6 +204,8 @@ void Debugger::handleOutput (const juce::String& text)
 
         if (line.startsWith ("Debugging: "))
         {
+            // The debugger program and the debug host have both opened the shared state by now.
+            sharedMemory.removeNames();
             for (const auto& b : projectBreakpoints)
                 addBreakpoint (b);
             if (auto* state = sharedMemory.state)

@@ -60,7 +60,7 @@ private:
     IPlugin* findPluginObject() const;
     void clearVariables();
 
-    Debug::SharedMemory<Debug::State> sharedMemory{ Debug::stateName };
+    Debug::SharedMemory<Debug::State> sharedMemory{ Platform::SharedBlock::uniqueName (Debug::stateName) };
     Location location;
     Breakpoints breakpoints;
     Breakpoints projectBreakpoints;

@@ -46,6 +46,19 @@ namespace
         }
     }
 
+    /** A pitch in semitones as its note and frequency; empty outside the notes' range. */
+    juce::String pitchText (const juce::String& value)
+    {
+        const double p = value.isNotEmpty() ? value.getDoubleValue() : -1.0;
+        if (p < 0 || p > 127)
+            return {};
+        const vorla::Pitch pitch ((float) p);
+        char buffer[64];
+        std::snprintf (buffer, sizeof (buffer), "%s (%.3f Hz)", pitch.text(),
+                       (double) vorla::Pitch::toFrequency ((float) p));
+        return buffer;
+    }
+
     bool isWrapperType (const std::string& type)
     {
         for (auto* t : { "Pitch", "Frequency", "Amplitude", "Gain", "Phase", "Velocity" })
@@ -237,6 +250,11 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
                 break;
         }
 
+    // A pitch is read through its wrapper as a bare number; it is shown as the note it is.
+    if (type == "Pitch")
+        if (const auto text = pitchText (element->getStringAttribute ("Value")); text.isNotEmpty())
+            element->setAttribute ("Value", text);
+
     if (!transparent)
         parent.addChildElement (element.release());
 }
@@ -271,15 +289,8 @@ void VariablesComponent::prune (juce::XmlElement& parent, int depth)
             }
             else if (shortType == "Pitch")
             {
-                const double p = value.isNotEmpty() ? value.getDoubleValue() : -1.0;
-                if (p >= 0 && p <= 127)
-                {
-                    const vorla::Pitch pitch ((float) p);
-                    char buffer[64];
-                    std::snprintf (buffer, sizeof (buffer), "%s (%.3f Hz)", pitch.text(),
-                                   (double) vorla::Pitch::toFrequency ((float) p));
-                    element->setAttribute ("Value", buffer);
-                }
+                if (const auto text = pitchText (value); text.isNotEmpty())
+                    element->setAttribute ("Value", text);
             }
             else if (shortType == "Frequency")
                 element->setAttribute ("Value", value + " Hz");

@@ -169,6 +169,12 @@ void Component::update()
         else if (code != Library::none && !errors() && status.getCountdown() == -1)
             status.setText ({});
     }
+    // Resume belongs to a paused debugger; Cmd+B or Cmd+D may have dropped it meanwhile.
+    if (debugger == nullptr && resume.isVisible())
+    {
+        resume.setVisible (false);
+        resized();
+    }
     busy = false;
 }
 
@@ -693,6 +699,8 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
+    if (b == pressedButton)
+        pressedButton = nullptr;
     if (b == &resume)
     {
         resetLocation();
@@ -703,8 +711,18 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
+    // These buttons act on the press. A click too quick to be painted flashes the button down a
+    // second time before its release is reported, so one press acts once: it ends with the click,
+    // or when the mouse lets go elsewhere.
     if (!b->isDown())
+    {
+        if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
+            pressedButton = nullptr;
         return;
+    }
+    if (b == pressedButton)
+        return;
+    pressedButton = b;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)

@@ -121,6 +121,8 @@ private:
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
+    /** The button whose press has acted, until that press ends. */
+    juce::Button* pressedButton = nullptr;
     Location location;
     bool debugging = false;
     float fontHeight = 10.0f;

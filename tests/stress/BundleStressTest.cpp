@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -169,6 +170,20 @@ juce::MemoryBlock componentFromXml (const juce::String& text)
     return block;
 }
 
+/** The framework's trailer at the end of a component state: its private data, the length of that
+    data as eight bytes, and a magic word. */
+constexpr size_t trailerMagicLength = 15; // "JUCEPrivateData"
+
+/** `component` with the eight bytes that give the trailer's length set to `length`. */
+juce::MemoryBlock withTrailerLength (const juce::MemoryBlock& component, juce::uint64 length)
+{
+    auto damaged = component;
+    const auto at = component.getSize() - trailerMagicLength - sizeof (length);
+    length = juce::ByteOrder::swapIfBigEndian (length);
+    damaged.copyFrom (&length, (int) at, sizeof (length));
+    return damaged;
+}
+
 TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
 {
     const InstalledBundle installed ("Tuvane", "BareEffect", "MyEffect");
@@ -180,15 +195,23 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     const auto good = tuvane.state();
     const auto component = componentState (good);
     ASSERT_GT (component.getSize(), 16u);
-    // Our record: a magic word, the length of the text that follows, the text and its end. The VST3
-    // wrapper appends a trailer that it reads back without checking the length written in it, so
-    // damage there is the framework's to survive, not ours.
+    // Our record (a magic word, the length of the text that follows, the text and its end) comes
+    // first; the framework's trailer follows it. Damage may strike either, and the length written
+    // in the trailer is trusted by nobody.
     const int ownLength = 8 + (int) juce::ByteOrder::littleEndianInt (component.begin() + 4) + 1;
-    ASSERT_LT (ownLength, (int) component.getSize());
+    ASSERT_LT (ownLength + (int) (trailerMagicLength + 16), (int) component.getSize());
+    ASSERT_EQ (
+        juce::String::fromUTF8 (component.begin() + component.getSize() - trailerMagicLength, (int) trailerMagicLength),
+        "JUCEPrivateData");
 
     std::vector<juce::MemoryBlock> damaged;
     for (size_t length = 0; length < component.getSize(); length += 1 + length / 8)
         damaged.emplace_back (component.getData(), length);
+    // Lengths past the data, up to the largest, and just short of what fits.
+    const auto size = (juce::uint64) component.getSize();
+    for (const juce::uint64 length : { ~(juce::uint64) 0, (juce::uint64) 1 << 63, (juce::uint64) 1 << 32, size,
+                                       size - 30, size - 31, size - 32, (juce::uint64) -31, (juce::uint64) -8 })
+        damaged.push_back (withTrailerLength (component, length));
     juce::Random random (1234);
     for (int k = 0; k < 64; ++k)
     {
@@ -196,11 +219,20 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
         random.fillBitsRandomly (noise.getData(), noise.getSize());
         damaged.push_back (noise);
 
-        // Bytes of our own record change; the framework's trailer after it stays whole (see below).
+        // Noise that ends in the trailer's magic word, with a random length before it.
+        auto tail = noise;
+        tail.append ("JUCEPrivateData", trailerMagicLength);
+        damaged.push_back (tail);
+
+        // Bytes changed anywhere: in our record, in the trailer, in its length or in its magic word.
         auto flipped = component;
         for (int f = 0; f < 1 + k % 8; ++f)
-            flipped[random.nextInt (ownLength)] = (char) random.nextInt (256);
+            flipped[random.nextInt ((int) component.getSize())] = (char) random.nextInt (256);
         damaged.push_back (flipped);
+        auto inTrailer = component;
+        for (int f = 0; f < 1 + k % 3; ++f)
+            inTrailer[ownLength + random.nextInt ((int) component.getSize() - ownLength)] = (char) random.nextInt (256);
+        damaged.push_back (inTrailer);
     }
     // Well formed, with values and names no saved state of ours holds.
     for (auto* text :
@@ -210,12 +242,25 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
            R"(<OTHER Gain="2"/>)" })
         damaged.push_back (componentFromXml (text));
 
-    for (auto& block : damaged)
+    const auto check = [&] (const juce::MemoryBlock& chunk)
     {
-        tuvane.restore (chunkFor (block));
-        ASSERT_TRUE (allFinite (tuvane.run (64, 0.5f))) << block.toBase64Encoding();
+        tuvane.restore (chunk);
+        ASSERT_TRUE (allFinite (tuvane.run (64, 0.5f))) << chunk.toBase64Encoding();
         auto again = tuvane.state(); // a damaged state never makes saving fail
         ASSERT_FALSE (componentState (again).isEmpty());
+    };
+    for (auto& block : damaged)
+        check (chunkFor (block));
+
+    // The host's own chunk around the component state, truncated and damaged too.
+    for (size_t length = 0; length < good.getSize(); length += 1 + length / 4)
+        check (juce::MemoryBlock (good.getData(), length));
+    for (int k = 0; k < 64; ++k)
+    {
+        auto flipped = good;
+        for (int f = 0; f < 1 + k % 8; ++f)
+            flipped[random.nextInt ((int) good.getSize())] = (char) random.nextInt (256);
+        check (flipped);
     }
 
     // The good state still restores in full afterwards.
@@ -224,6 +269,13 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     EXPECT_EQ (tuvane.parameter (1).getText (tuvane.parameter (1).getValue(), 16),
                juce::String (20.0f + 0.5f * 19980.0f, 2));
     EXPECT_EQ (componentState (tuvane.state()), component);
+
+    // A trailer whose length is damaged costs only the framework's own data: our record before it
+    // still restores.
+    tuvane.parameter (0).setValueNotifyingHost (1.0f);
+    tuvane.run (64);
+    tuvane.restore (chunkFor (withTrailerLength (component, ~(juce::uint64) 0)));
+    EXPECT_FLOAT_EQ (tuvane.run (64, 0.5f).getSample (0, 10), 0.25f);
 }
 
 struct Build
@@ -310,6 +362,72 @@ TEST_P (BuildStressTest, StateCallsAndAutomationFromOtherThreadsWhileAudioRuns)
     instance.restore (saved);
     instance.run (32);
     EXPECT_NEAR (instance.parameter (0).getValue(), 0.125f, 1.0e-6f);
+}
+
+TEST_P (BuildStressTest, StateCallsFromAHostsOwnThreadsWhileTheMessageLoopRuns)
+{
+    // Hosts save in the background and restore from worker threads. The test host hands each call
+    // to its message thread's lock, so the main thread runs the message loop meanwhile, while audio
+    // and automation go on.
+    const auto& b = GetParam();
+    const InstalledBundle installed (b.deliverable, b.fixture, b.miniPlugin);
+    Instance instance (installed, 44100.0);
+    ASSERT_NE (instance.plugin, nullptr);
+    instance.parameter (0).setValueNotifyingHost (0.5f);
+    instance.run (64);
+    const auto first = instance.state();
+
+    std::atomic<bool> stop{ false }, bad{ false };
+    std::atomic<int> rounds{ 0 };
+    std::vector<std::thread> threads;
+    threads.emplace_back (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, maxBlock);
+            juce::MidiBuffer midi;
+            for (int k = 0; !stop; ++k)
+            {
+                const int n = blockSizes[k % (int) std::size (blockSizes)];
+                buffer.setSize (2, n, false, false, true);
+                buffer.clear();
+                instance.plugin->processBlock (buffer, midi);
+                if (!allFinite (buffer))
+                    bad = true;
+            }
+        });
+    threads.emplace_back (
+        [&]
+        {
+            juce::Random random (11);
+            while (!stop)
+                instance.parameter (random.nextInt (4)).setValueNotifyingHost (random.nextFloat());
+        });
+    for (int worker = 0; worker < 2; ++worker)
+        threads.emplace_back (
+            [&, worker]
+            {
+                for (int k = 0; k < 60; ++k)
+                {
+                    const auto saved = instance.state();
+                    if (componentState (saved).isEmpty())
+                        bad = true;
+                    if (worker == 0)
+                        instance.restore (k % 2 == 0 ? first : saved);
+                }
+                ++rounds;
+            });
+
+    while (rounds < 2)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_FALSE (bad);
+
+    // What was saved first still comes back whole.
+    instance.restore (first);
+    instance.run (32);
+    EXPECT_EQ (componentState (instance.state()), componentState (first));
 }
 
 TEST_P (BuildStressTest, InstancesComeAndGoWithoutKeepingFilesOrLibraries)

@@ -253,6 +253,11 @@ TEST_F (RoadTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAnEffect)
     ASSERT_TRUE (waitUntil ([&] { return studio.getPlot().isVisible(); }));
     EXPECT_GT (studio.getPlot().getX(), studio.getWidth() / 2 - 1);
 
+    // Loading a mini plugin takes the old one's plot away.
+    ASSERT_TRUE (window->host.loadMiniPlugin ("Fuzz", true));
+    EXPECT_FALSE (studio.getPlot().isVisible());
+    EXPECT_EQ (studio.getPlot().getCopy().data[0].count, 0);
+
     // A dropped picture shows on the "Background" tab.
     juce::Image picture (juce::Image::RGB, 120, 80, true);
     {

@@ -30,12 +30,14 @@ bool eventually (Condition condition)
     return true;
 }
 
-/** Names of this user's debug blocks and events left in the system. */
+/** Names of this program's debug blocks and events left in the system; other programs' sessions
+    may run meanwhile. */
 juce::StringArray leftoverSharedNames()
 {
     juce::StringArray names;
+    const auto ours = juce::String ("VorlaDebug.") + juce::String (getpid()) + ".";
     for (const auto& f : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false))
-        if (f.getFileName().contains ("VorlaDebug"))
+        if (f.getFileName().contains (ours))
             names.add (f.getFileName());
     return names;
 }
@@ -96,10 +98,9 @@ protected:
         auto& source = project.sources[0];
         source.file = juce::File (VEMO_GAIN_SOURCE);
         source.document.replaceAllContent (source.file.loadFileAsString());
-        breakpointLine =
-            1
-            + juce::StringArray::fromLines (source.file.loadFileAsString())
-                  .indexOf ("    const float level = g->gain; // first line of the block: the tests' breakpoint");
+        breakpointLine = 1
+                         + juce::StringArray::fromLines (source.file.loadFileAsString())
+                               .indexOf ("    const float level = g->gain; // the tests' breakpoint");
         ASSERT_GT (breakpointLine, 0);
         if (withBreakpoint)
             source.document.toggleBreakpoint (breakpointLine);
@@ -192,6 +193,9 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         // Linked and running once the debug host has started and taken the breakpoint.
         ASSERT_TRUE (startUp (debugger)) << console;
         EXPECT_TRUE (effect->isLinked());
+        // Both peers have opened the state, so its names are gone already: a host killed now
+        // leaves nothing behind.
+        EXPECT_TRUE (leftoverSharedNames().isEmpty()) << leftoverSharedNames().joinIntoString (", ");
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
         // The very first call stops on the breakpoint.
@@ -229,12 +233,18 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
             if (it.tag() == Debug::Variables::Text && it.get (text) > 0)
                 texts.add (text);
             else
+            {
+                const auto* before = it.cur;
                 it.skip();
-            if (it.tag() != 0 && it.tag() != Debug::Variables::Text && texts.size() > 1000)
-                break;
+                if (it.cur == before)
+                    break; // a tag the stream does not know
+            }
         }
         EXPECT_TRUE (texts.contains ("g")) << texts.joinIntoString (", ");
         EXPECT_TRUE (texts.contains ("n")) << texts.joinIntoString (", ");
+        // A local full of tables leaves room for the locals after it.
+        EXPECT_TRUE (texts.contains ("settings")) << texts.joinIntoString (", ");
+        EXPECT_TRUE (texts.contains ("level")) << texts.joinIntoString (", ");
 
         // Resume: the breakpoint goes off, the stopped call finishes, and blocks go through the
         // debug host again.
@@ -325,6 +335,7 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
         ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
         EXPECT_TRUE (debugger.hasFailed());
         EXPECT_TRUE (debugger.getStatus().endsWith (" failed.")) << debugger.getStatus();
+        EXPECT_TRUE (console.contains ("The debugger ended unexpectedly")) << console;
         EXPECT_TRUE (eventually ([&] { return processesMentioning (library).isEmpty(); }));
     }
     EXPECT_TRUE (leftoverSharedNames().isEmpty());
