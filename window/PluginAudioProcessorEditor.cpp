@@ -126,6 +126,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     firstTick = true;
     startTimer (timerMs);
     checkFocus();
+    addAndMakeVisible (startPage);
     transport->selectFirstExample();
 
     // A window that opens loads the processor's current mini plugin again, quietly, once the host
@@ -265,6 +266,14 @@ void PluginAudioProcessorEditor::resized()
         keyboard.setKeyWidth ((float) keyboard.getWidth() / (float) l.keyWidthDivisor);
     }
 
+    // The grey frame around the web view comes and goes with full screen.
+    if (auto* help = getHelp(); help != nullptr && help->margin != l.helpMargin)
+    {
+        help->margin = l.helpMargin;
+        help->resized();
+        help->repaint();
+    }
+
     if (l.placesStudio)
         studio.setBounds (l.studio);
 
@@ -291,7 +300,10 @@ void PluginAudioProcessorEditor::showCode (bool show)
     if (show)
         studio.setVisible (true);
     else
+    {
         studio.setVisible (false);
+        showHelp (false);
+    }
 
     const auto toggle =
         WindowLayout::toggleStudio (show, isSynth(), resizer->scale, scale, show ? studio.getBottom() : 0);
@@ -313,6 +325,9 @@ void PluginAudioProcessorEditor::timerCallback()
 
     load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
     part->settings.showLoad (load);
+
+    const auto* library = processor.getLibrary();
+    startPage.setVisible (library == nullptr || !library->isOpen());
 
     controls.mirror();
     transport->tick();
@@ -504,3 +519,12 @@ void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> s
     resized();
     repaint();
 }
+
+//==================================================================================================
+void PluginAudioProcessorEditor::showHelp (bool show)
+{
+    if (part != nullptr)
+        part->studio.showHelp (show);
+}
+
+Code::Help* PluginAudioProcessorEditor::getHelp() { return part != nullptr ? &part->studio.getHelp() : nullptr; }

@@ -11,6 +11,7 @@
 #include "studio/look/TabbedComponent_.h"
 #include "window/controls/MiniPluginControls.h"
 #include "window/layout/WindowLayout.h"
+#include "window/start/Start.h"
 #include "window/studio/StudioPart.h"
 #include "window/transport/SaveRecordingDialog.h"
 #include "window/transport/Transport.h"
@@ -36,6 +37,7 @@ class PluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::FileDragAndDropTarget,
                                    public Code::Host,
                                    public ProcessorWatcher,
+                                   public Code::StartHost,
                                    private ControlTarget,
                                    private TransportTarget,
                                    private WindowObserver::Target
@@ -90,7 +92,12 @@ public:
     void attachNSWindow();
 
     /** Opens the studio below or beside the panel, or closes it and shrinks the window. */
-    void showCode (bool show);
+    void showCode (bool show) override;
+
+    /** Shows or hides the studio's help browser. */
+    void showHelp (bool show) override;
+    Code::Help* getHelp() override;
+    Code::Start& getStartPage() noexcept { return startPage; }
 
     /** Gives the keyboard focus to the on-screen keyboard unless code or text is being typed. */
     void checkFocus() override;
@@ -175,6 +182,9 @@ private:
     /** The project, the studio pane and the Settings page; made before the processor first
         reaches the window and gone after it last did. */
     std::unique_ptr<StudioPart> part;
+
+    /** Laid over the controls while no mini plugin is loaded. */
+    Code::Start startPage{ this };
 
     /** The window's own widgets keep the classic look that its colours were chosen for. */
     juce::LookAndFeel_V3 look;

@@ -45,6 +45,7 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     resume.setVisible (false);
 
     addChildComponent (plot);
+    addChildComponent (helpBrowser);
     addAndMakeVisible (status);
     status.setColour (juce::ProgressBar::backgroundColourId, vorlagrey);
     status.setColour (StatusBar::fillColourId, juce::Colour (0xFFD3D3D3));
@@ -119,7 +120,11 @@ void Component::update()
     bool hasData = copy.dirty != 0;
     for (int i = 0; i < 4; ++i)
         hasData = hasData || copy.data[i].count != 0;
-    plot.setVisible (plotEnabled && hasData && !background && plot.getWidth() > 0);
+    // The help browser is attached once it can have a web view of its own, in the studio's window.
+    if (!helpBrowser.isAttached() && getPeer() != nullptr)
+        helpBrowser.attach (this);
+
+    plot.setVisible (plotEnabled && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
 
     if (builder != nullptr)
     {
@@ -683,8 +688,18 @@ void Component::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
 void Component::resized()
 {
     if (getHeight() > 40)
-        tabs.setBounds (getLocalBounds());
-    resizer.setVisible (false);
+    {
+        // Beside the tabs, the help browser starts below the tab bar, which runs on above it.
+        const bool helpShown = helpBrowser.isVisible();
+        resizer.setVisible (helpShown);
+        if (helpShown)
+        {
+            const int depth = tabs.getTabBarDepth();
+            juce::Component* items[] = { &tabs, &resizer, &helpBrowser };
+            layout.layOutComponents (items, 3, 0, depth - 1, getWidth(), getHeight() - depth, false, true);
+        }
+        tabs.setBounds (helpShown ? tabs.getX() : 0, 0, helpShown ? tabs.getWidth() : getWidth(), getHeight());
+    }
 
     auto& bar = tabs.getTabbedButtonBar();
     int left = 5;
@@ -765,6 +780,19 @@ void Component::buttonStateChanged (juce::Button* b)
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
     else if (b == &help)
+    {
+        // The button is about to take the other state: it shows the browser as it turns on.
+        helpBrowser.setVisible (!help.getToggleState());
         resized();
+    }
+}
+
+void Component::showHelp (bool show)
+{
+    help.setToggleState (show, juce::dontSendNotification);
+    if (show == helpBrowser.isVisible())
+        return;
+    helpBrowser.setVisible (show);
+    resized();
 }
 } // namespace Code
