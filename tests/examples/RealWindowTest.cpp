@@ -206,9 +206,23 @@ TEST_F (RealWindow, EveryExamplePlaysAndTheButtonsActOnPresses)
     EXPECT_TRUE (transport.isPlaying());
     EXPECT_FALSE (t.playButton.getToggleState());
 
-    // Bypass: the mini plugin's echo goes, the dry example stays; the timer keeps the button lit.
+    // Bypass: the mini plugin's echo goes and the dry example stays; the timer keeps the button lit.
+    // The example is mono, so it reaches both channels, and only the mini plugin's echoes on the left
+    // make the two differ.
+    t.exampleBox.setSelectedId (13, juce::sendNotificationSync); // sine.wav, played from its start
+    ASSERT_TRUE (transport.isPlaying());
+    const auto sidesDiffer = [&]
+    {
+        block();
+        float most = 0.0f;
+        for (int i = 0; i < blockSize; ++i)
+            most = std::max (most, std::abs (buffer.getSample (0, i) - buffer.getSample (1, i)));
+        return most > 0.01f;
+    };
+    EXPECT_TRUE (renderUntil (sidesDiffer)) << "the echoes arrive a quarter of a second in";
     ASSERT_TRUE (click (t.thirdButton));
     ASSERT_TRUE (waitUntil ([&] { return processor->suspended.load(); }));
+    EXPECT_FALSE (sidesDiffer());
     const int ticks = window.getTickCount();
     ASSERT_TRUE (waitUntil ([&] { return window.getTickCount() > ticks + 1; }));
     EXPECT_TRUE (t.thirdButton.getToggleState());
