@@ -39,7 +39,7 @@ bool click (juce::Component& c, float across)
     const int x = b.getX() + (int) ((float) b.getWidth() * across), y = b.getCentreY();
     // Without --sync, which waits for a movement that never comes when the pointer is there already.
     xdotool ({ "mousemove", juce::String (x), juce::String (y) });
-    if (!waitUntil ([&] { return c.isMouseOver(); }))
+    if (!waitUntil ([&] { return c.isMouseOver (true); }))
         return false;
     xdotool ({ "click", "1" });
     return true;

@@ -183,6 +183,13 @@ TEST_F (RealWindow, EveryExamplePlaysAndTheButtonsActOnPresses)
     auto& transport = processor->player.transportSource;
     ASSERT_TRUE (waitUntil ([&] { return t.exampleBox.getSelectedId() == 1; })) << "the first example is chosen";
 
+    // The box itself opens its menu under the mouse, and the keys pick an item of it.
+    ASSERT_TRUE (click (t.exampleBox));
+    ASSERT_TRUE (waitUntil ([&] { return t.exampleBox.isPopupActive(); }));
+    xdotool ({ "key", "Down", "Down", "Down", "Return" });
+    ASSERT_TRUE (waitUntil ([&] { return !t.exampleBox.isPopupActive(); }));
+    EXPECT_EQ (t.exampleBox.getSelectedId(), 4) << t.exampleBox.getText();
+
     for (int id = 1; id < ExampleItems::plotImpulseResponseId; ++id)
     {
         t.exampleBox.setSelectedId (id, juce::sendNotificationSync);
