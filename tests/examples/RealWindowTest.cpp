@@ -429,6 +429,7 @@ void expectRowWhereTheLayoutPutsIt (PluginAudioProcessorEditor& window, bool syn
         }
         for (auto* c : { (juce::Component*) &t.exampleBox, (juce::Component*) &t.recordButton })
             EXPECT_TRUE (window.getLocalBounds().contains (c->getBounds())) << "the row is inside the window";
+        snapshot (window, juce::String ("window-row-") + (synth ? "synth-" : "effect-") + juce::String (size.x));
 
         in.fullScreen = true;
         const auto full = WindowLayout::arrange (in);
