@@ -1,4 +1,3 @@
-#include "engine/Tuvane.h"
 #include "platform/PluginBundle.h"
 #include "studio/plot/GraphChart.h"
 #include "tests/examples/RealDisplay.h"
