@@ -735,6 +735,11 @@ void Component::buttonClicked (juce::Button* b)
 {
     if (b == pressedButton)
         pressedButton = nullptr;
+    // Help follows the state that the click has given its button. On the press it could act twice:
+    // a toggling button reports its click before its new state, while a quick click still flashes
+    // it down.
+    if (b == &help)
+        showHelp (help.getToggleState());
     if (b == &resume)
     {
         resetLocation();
@@ -779,12 +784,6 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
-    else if (b == &help)
-    {
-        // The button is about to take the other state: it shows the browser as it turns on.
-        helpBrowser.setVisible (!help.getToggleState());
-        resized();
-    }
 }
 
 void Component::showHelp (bool show)
