@@ -121,7 +121,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     addChildComponent (studio);
 
-    setSize (processor.uiWidth, processor.uiHeight);
+    const auto size = processor.getWindowSize();
+    setSize (size.x, size.y);
 
     firstTick = true;
     startTimer (timerMs);
@@ -137,7 +138,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
         [self]
         {
             if (self != nullptr && !self->isPluginLoaded())
-                self->loadMiniPlugin (self->processor.pluginName, true);
+                self->loadMiniPlugin (self->processor.getPluginName(), true);
         });
 }
 
