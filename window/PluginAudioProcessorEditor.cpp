@@ -87,8 +87,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     sonogram = std::make_unique<drow::Sonogram> (16);
     displays = { oscilloscope.get(), spectroscope.get(), sonogram.get() };
 
-    updatePluginList();
-
+    // The studio part lists the built mini plugins and the projects for the Settings page as it is made.
     part = std::make_unique<StudioPart> (
         processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
         this, this, this);
@@ -440,13 +439,7 @@ void PluginAudioProcessorEditor::unloadMiniPlugin()
     repaint();
 }
 
-juce::StringArray PluginAudioProcessorEditor::updatePluginList()
-{
-    juce::StringArray list;
-    processor.getPluginList (list);
-    list.sortNatural();
-    return list;
-}
+void PluginAudioProcessorEditor::updatePluginList() { part->host.updatePluginList(); }
 
 bool PluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
