@@ -565,6 +565,29 @@ std::pair<juce::String, int> Component::runNewProjectDialog()
     box.addButton ("Vorla", 1);
     box.addButton ("C++", 2);
     box.addButton ("Cancel", 0);
+    // The name can be typed at once: once the dialog's window is on screen it takes the keyboard
+    // focus, which a window manager need not give a window that it has just mapped.
+    struct FocusOnceShown : juce::Timer
+    {
+        explicit FocusOnceShown (juce::AlertWindow& b)
+            : box (b)
+        {
+            startTimer (20);
+        }
+        void timerCallback() override
+        {
+            auto* peer = box.getPeer();
+            auto* field = box.getTextEditor ("text");
+            if (peer == nullptr || field == nullptr || !box.isShowing())
+                return;
+            if (!peer->isFocused())
+                peer->grabFocus();
+            field->grabKeyboardFocus();
+            if (peer->isFocused() && field->hasKeyboardFocus (false))
+                stopTimer();
+        }
+        juce::AlertWindow& box;
+    } focus (box);
     const int result = box.runModalLoop();
     return { box.getTextEditorContents ("text"), result };
 }
