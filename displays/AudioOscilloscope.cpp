@@ -144,6 +144,8 @@ int AudioOscilloscope::buildWaveform (Buffer& ring, juce::Colour colour, bool cl
     for (int f = 0; f < n; ++f)
     {
         const auto& column = ring[(start + f) % size];
+        if (!(column.minimum <= column.maximum))
+            continue; // nothing but samples that are not numbers
         for (float v : { std::abs (column.minimum), std::abs (column.maximum) })
             if (v > peak && std::isfinite (v))
                 peak = v;
@@ -172,6 +174,14 @@ int AudioOscilloscope::buildWaveform (Buffer& ring, juce::Colour colour, bool cl
     {
         const auto& column = ring[(start + f) % size];
         const int d = (destination + f) % L;
+        if (!(column.minimum <= column.maximum))
+        {
+            // A column of samples that are not numbers has no place: it stays empty, and the
+            // next column starts afresh instead of joining it.
+            ring.previousTop = -2;
+            ring.previousBottom = columnImage.getHeight() + 2;
+            continue;
+        }
         int top = rowOf (map (column.maximum * gain), mid, columnImage.getHeight());
         int bottom = rowOf (map (column.minimum * gain), mid, columnImage.getHeight());
         if (top == bottom)

@@ -105,16 +105,16 @@ bool GraphicalComponent::applyAmplitudeChoice (int menuId)
     return true;
 }
 
-// The labels are plain text for now: the look draws each one as a PopupString, in the menu
-// font and white, so they already look as styled labels will.
+// Each label is a PopupString: it carries its font and colour, so a menu never reaches back to the
+// look of the display that built it.
 void GraphicalComponent::addMenuItem (juce::PopupMenu& menu, int id, const char* text, bool ticked)
 {
-    menu.addItem (id, juce::String::fromUTF8 (text), true, ticked);
+    menu.addItem (id, PopupString (text), true, ticked);
 }
 
 void GraphicalComponent::addSubMenu (juce::PopupMenu& menu, const char* text, const juce::PopupMenu& subMenu)
 {
-    menu.addSubMenu (juce::String::fromUTF8 (text), subMenu);
+    menu.addSubMenu (PopupString (text), subMenu, true);
 }
 
 void GraphicalComponent::addSectionHeader (juce::PopupMenu& menu, const char* text)

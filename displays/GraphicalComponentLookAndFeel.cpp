@@ -52,14 +52,16 @@ void GraphicalComponent::LookAndFeel::drawPopupMenuItem (juce::Graphics& g, cons
                                                          const juce::String& shortcutKeyText,
                                                          const juce::Drawable* icon, const juce::Colour* textColour)
 {
-    drawAttributedPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
-                                 PopupString (text.toRawUTF8()), shortcutKeyText, icon, textColour);
+    drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
+                       PopupString (text.toRawUTF8()), shortcutKeyText, icon, textColour);
 }
 
-void GraphicalComponent::LookAndFeel::drawAttributedPopupMenuItem (
-    juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted,
-    bool isTicked, bool hasSubMenu, const juce::AttributedString& label, const juce::String& shortcutKeyText,
-    const juce::Drawable* icon, const juce::Colour* textColour)
+void GraphicalComponent::LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                         bool isSeparator, bool isActive, bool isHighlighted,
+                                                         bool isTicked, bool hasSubMenu,
+                                                         const juce::AttributedString& label,
+                                                         const juce::String& shortcutKeyText,
+                                                         const juce::Drawable* icon, const juce::Colour* textColour)
 {
     const int x = area.getX(), y = area.getY(), width = area.getWidth(), height = area.getHeight();
 

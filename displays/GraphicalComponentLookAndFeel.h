@@ -25,12 +25,12 @@ public:
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
 
-    /** One row with a styled label: the label keeps its own fonts and colours; tick, icon, arrow
-        and right-hand text follow the row's state. */
-    void drawAttributedPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator,
-                                      bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                      const juce::AttributedString& label, const juce::String& shortcutKeyText,
-                                      const juce::Drawable* icon, const juce::Colour* textColour);
+    /** One row with a styled label, as a menu paints each of its rows: the label keeps its own
+        fonts and colours; tick, icon, arrow and right-hand text follow the row's state. */
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::AttributedString& label,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
 
     /** Width of the column that holds the tick or icon, for a row of that size. */
     static int leftColumnWidth (const juce::Rectangle<int>& area) noexcept

@@ -16,5 +16,8 @@ juce::Font GraphicalComponent::PopupString::font()
 GraphicalComponent::PopupString::PopupString (const char* text)
 {
     append (juce::String::fromUTF8 (text), font(), juce::Colours::white);
+    // A row is as wide as its text and the room for tick and arrow: one line, never wrapped
+    // into a second that the row has no height for.
+    setWordWrap (none);
 }
 } // namespace drow

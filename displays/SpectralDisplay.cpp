@@ -108,9 +108,10 @@ bool SpectralDisplay::takeSpectrum (FFTEngine& engine, FifoBuffer<float>& fifo, 
 
 float SpectralDisplay::peakOf (const float* magnitudes, int count) noexcept
 {
+    // The largest that is a number: one infinite bin would normalise every other to nothing.
     float peak = 0.0f;
     for (int k = 0; k < count; ++k)
-        if (magnitudes[k] > peak)
+        if (magnitudes[k] > peak && std::isfinite (magnitudes[k]))
             peak = magnitudes[k];
     return peak;
 }

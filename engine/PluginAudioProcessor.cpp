@@ -9,11 +9,53 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const char* const stateTag = "MYPLUGINSETTINGS";
 
 int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance().getGlobalScaleFactor()); }
+
+/** A restored window side, or `current` when the saved one is no size a window of ours can have: a
+    damaged state must not make the host paint a window of a hundred million pixels. */
+int windowSide (int saved, int current) { return saved >= 100 && saved <= 8192 ? saved : current; }
+
+/** True when the first `length` bytes of `text` (or those before a zero byte) are whole UTF-8
+    sequences. The framework's XML reader steps over a sequence's continuation bytes without
+    looking, so a damaged lead byte near the end would take it past the end of the text. */
+bool isWholeUtf8 (const char* text, int length)
+{
+    for (int i = 0; i < length && text[i] != 0;)
+    {
+        const auto lead = (unsigned char) text[i++];
+        const int extra = lead < 0x80                   ? 0
+                          : lead >= 0xc0 && lead < 0xe0 ? 1
+                          : lead >= 0xe0 && lead < 0xf0 ? 2
+                          : lead >= 0xf0 && lead < 0xf8 ? 3
+                                                        : -1;
+        if (extra < 0)
+            return false;
+        for (int k = 0; k < extra; ++k, ++i)
+            if (i >= length || ((unsigned char) text[i] & 0xc0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
+/** The saved record (a magic word, the length of the text, the text) as XML, or null when it is
+    damaged. */
+std::unique_ptr<juce::XmlElement> stateFromBinary (const void* data, int size)
+{
+    if (data == nullptr || size <= 8)
+        return nullptr;
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = std::min ((juce::uint32) (size - 8), juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (!isWholeUtf8 (bytes + 8, (int) length))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (data, size);
+}
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
@@ -26,6 +68,9 @@ PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
     , player (*this, pluginType == IPlugin::Synth)
 {
     lastPosInfo.write ({});
+    dropPendingHostValues();
+    for (auto& seen : seenHostValues)
+        seen = 0.0f;
     {
         const juce::ScopedLock lock (pluginLock);
         if (type == IPlugin::Synth)
@@ -94,6 +139,10 @@ void PluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
         const juce::ScopedLock lock (pluginLock);
         if (plugin != nullptr)
             plugin->setSampleRate ((float) sampleRate);
+        // The voices render into a copy as wide as the synth's own buffer (below).
+        if (synth != nullptr)
+            for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+                synth->getVoice (j)->prepare (getTotalNumOutputChannels() + 1, blockSize);
     }
     keyboardState.reset();
     player.prepareToPlay (blockSize, sampleRate);
@@ -146,6 +195,7 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         if (!locked.isLocked() || plugin == nullptr)
             return; // a mini plugin is being loaded or unloaded: the block passes through
 
+        applyPendingHostValues();
         plugin->setSampleRate ((float) rate);
 
         if (synth != nullptr)
@@ -315,6 +365,7 @@ bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
         const juce::String requested = name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
         if (name != nullptr)
             pluginName = requested;
+        dropPendingHostValues();
         loaded = plugin->loadMiniPlugin (name != nullptr ? requested.toRawUTF8() : nullptr, silent);
         if (loaded)
         {
@@ -334,6 +385,7 @@ void PluginAudioProcessor::unloadMiniPlugin()
 {
     {
         const juce::ScopedLock lock (pluginLock);
+        dropPendingHostValues();
         plugin->unloadMiniPlugin();
     }
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
@@ -428,6 +480,102 @@ juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
         return { 0.0f, 1.0f };
     const auto& control = table->controls[index];
     return { control.min, control.max };
+}
+
+float PluginAudioProcessor::normalise (juce::Range<float> range, float controlValue)
+{
+    const float length = range.getEnd() - range.getStart();
+    if (length == 0.0f)
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (controlValue - range.getStart()) / length);
+}
+
+float PluginAudioProcessor::denormalise (juce::Range<float> range, float normalised)
+{
+    return range.getStart() + juce::jlimit (0.0f, 1.0f, normalised) * (range.getEnd() - range.getStart());
+}
+
+float PluginAudioProcessor::getHostValue (int index)
+{
+    if (index < 0 || index >= MiniPlugin::maxControls)
+        return 0.0f;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const juce::ScopedLock lock (pluginLock);
+        return readHostValue (index);
+    }
+    const juce::ScopedTryLock locked (pluginLock);
+    if (locked.isLocked())
+        return readHostValue (index);
+    const float pending = pendingHostValues[index].load();
+    return std::isnan (pending) ? seenHostValues[index].load() : pending;
+}
+
+void PluginAudioProcessor::setHostValue (int index, float normalised)
+{
+    if (index < 0 || index >= MiniPlugin::maxControls || std::isnan (normalised))
+        return;
+    normalised = juce::jlimit (0.0f, 1.0f, normalised);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const juce::ScopedLock lock (pluginLock);
+        writeHostValue (index, normalised);
+        return;
+    }
+    const juce::ScopedTryLock locked (pluginLock);
+    if (locked.isLocked())
+    {
+        writeHostValue (index, normalised);
+        return;
+    }
+    pendingHostValues[index] = normalised;
+    hostValuesPending = true;
+}
+
+// The four below run with the plug-in lock held.
+float PluginAudioProcessor::readHostValue (int index)
+{
+    const float pending = pendingHostValues[index].load();
+    if (!std::isnan (pending))
+        return pending;
+    auto* table = plugin != nullptr ? plugin->getParameters() : nullptr;
+    if (table == nullptr || index >= MiniPluginObject::controlCount (*table))
+        return 0.0f;
+    const auto& control = table->controls[index];
+    const float value = normalise ({ control.min, control.max }, plugin->getParameter ((unsigned) index));
+    seenHostValues[index] = value;
+    return value;
+}
+
+void PluginAudioProcessor::writeHostValue (int index, float normalised)
+{
+    // A value that waited is older than this one.
+    pendingHostValues[index] = std::numeric_limits<float>::quiet_NaN();
+    auto* table = plugin != nullptr ? plugin->getParameters() : nullptr;
+    if (table == nullptr || index >= MiniPluginObject::controlCount (*table))
+        return;
+    const auto& control = table->controls[index];
+    plugin->setParameter ((unsigned) index, denormalise ({ control.min, control.max }, normalised));
+    seenHostValues[index] = normalised;
+}
+
+void PluginAudioProcessor::applyPendingHostValues()
+{
+    if (!hostValuesPending.exchange (false))
+        return;
+    for (int i = 0; i < MiniPlugin::maxControls; ++i)
+    {
+        const float pending = pendingHostValues[i].exchange (std::numeric_limits<float>::quiet_NaN());
+        if (!std::isnan (pending))
+            writeHostValue (i, pending);
+    }
+}
+
+void PluginAudioProcessor::dropPendingHostValues()
+{
+    hostValuesPending = false;
+    for (auto& pending : pendingHostValues)
+        pending = std::numeric_limits<float>::quiet_NaN();
 }
 
 void PluginAudioProcessor::handleDebug (vorla::Graph* graph, vorla::Console* console)
@@ -528,25 +676,26 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
             for (auto& [key, value] : lastKnown.values)
                 xml.setAttribute (key, (double) value);
         }
+        xml.setAttribute ("uiWidth", uiWidth);
+        xml.setAttribute ("uiHeight", uiHeight);
+        xml.setAttribute ("plugin", pluginName);
     }
-    xml.setAttribute ("uiWidth", uiWidth);
-    xml.setAttribute ("uiHeight", uiHeight);
-    xml.setAttribute ("plugin", pluginName);
     copyXmlToBinary (xml, destination);
 }
 
 void PluginAudioProcessor::setStateInformation (const void* data, int size)
 {
-    auto xml = getXmlFromBinary (data, size);
+    auto xml = stateFromBinary (data, size);
     if (xml == nullptr || !xml->hasTagName (stateTag))
         return;
 
-    uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
-    uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
-    pluginName = xml->getStringAttribute ("plugin");
-
     {
+        // A host may save and restore from threads of its own: the saved fields change under the
+        // lock that saving reads them under.
         const juce::ScopedLock lock (pluginLock);
+        uiWidth = windowSide (xml->getIntAttribute ("uiWidth", uiWidth), uiWidth);
+        uiHeight = windowSide (xml->getIntAttribute ("uiHeight", uiHeight), uiHeight);
+        pluginName = xml->getStringAttribute ("plugin");
         lastKnown.plugin = pluginName;
         lastKnown.values.clear();
         for (int a = 0; a < xml->getNumAttributes(); ++a)

@@ -6,6 +6,7 @@
 #include "engine/ProcessorWatcher.h"
 #include "engine/player/ExamplePlayer.h"
 #include "engine/recorder/Recorder.h"
+#include "vorla/MiniPluginLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -109,6 +110,18 @@ public:
     /** Any thread: the lowest and highest value of control `index`, or 0..1 when it has none. */
     juce::Range<float> getParameterRange (int index);
 
+    /** A control's value as the host sees it, 0..1 over its range, and back. */
+    static float normalise (juce::Range<float> range, float controlValue);
+    static float denormalise (juce::Range<float> range, float normalised);
+
+    /** Any thread: control `index` in the host's 0..1. The message thread takes the plug-in lock;
+        every other thread only tries it, since hosts apply their automation on the render thread
+        and a load may hold the lock behind a message box. A value set while the lock is busy
+        waits for the next block that gets the lock, and a read meanwhile answers that value, or
+        the last one seen. */
+    float getHostValue (int index);
+    void setHostValue (int index, float normalised);
+
     /** Render or message thread: hands the mini plugin's graph and console text to the window. */
     void handleDebug (vorla::Graph*, vorla::Console*);
 
@@ -127,8 +140,6 @@ public:
         material; the window's transport row works on both. */
     Recorder recorder;
     ExamplePlayer player;
-    /** The recorder's state under the name the window's timer reads and resets. */
-    std::atomic<int>& recordState = recorder.recordState;
 
 private:
     double getHostSampleRate() const override { return getSampleRate(); }
@@ -137,6 +148,10 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     void renderSynth (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    float readHostValue (int index);
+    void writeHostValue (int index, float normalised);
+    void applyPendingHostValues();
+    void dropPendingHostValues();
     bool debuggerStopped();
     void loadPlugin();
     void rememberValues();
@@ -164,6 +179,12 @@ private:
         when the window is being closed. */
     ProcessorWatcher* watcher = nullptr;
     juce::SpinLock watcherLock;
+
+    /** The host's values that found the plug-in lock busy (not-a-number where none waits), and the
+        last value each control was seen with; both in the host's 0..1. */
+    std::atomic<float> pendingHostValues[MiniPlugin::maxControls];
+    std::atomic<float> seenHostValues[MiniPlugin::maxControls];
+    std::atomic<bool> hostValuesPending{ false };
 
     LastKnownValues lastKnown;
     bool restoreOnLoad = false;

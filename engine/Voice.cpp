@@ -20,6 +20,8 @@ void Voice::reset()
     idle = true;
 }
 
+void Voice::prepare (int channels, int samples) { renderBuffer.setSize (channels, samples, false, false, true); }
+
 bool Voice::canPlaySound (juce::SynthesiserSound* sound) { return dynamic_cast<SimpleSound*> (sound) != nullptr; }
 
 void Voice::startNote (int midiNote, float velocity, juce::SynthesiserSound*, int)

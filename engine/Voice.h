@@ -19,6 +19,9 @@ public:
     /** Writes `samples` samples from index 0 of each channel; true while the note goes on. */
     virtual bool process (float** channels, int channelCount, int samples, int startSample) = 0;
     virtual void reset();
+    /** Before playback, not while a block runs: makes room for blocks of up to `samples` samples
+        on `channels` channels, so that no block of the render thread allocates. */
+    void prepare (int channels, int samples);
 
     bool canPlaySound (juce::SynthesiserSound*) override;
     void startNote (int midiNote, float velocity, juce::SynthesiserSound*, int pitchWheel) override;

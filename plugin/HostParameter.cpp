@@ -16,30 +16,22 @@ void HostParameter::addAllTo (PluginAudioProcessor& p)
 
 float HostParameter::toNormalised (float controlValue) const
 {
-    const auto range = processor.getParameterRange (index);
-    const float length = range.getEnd() - range.getStart();
-    if (length == 0.0f)
-        return 0.0f;
-    return juce::jlimit (0.0f, 1.0f, (controlValue - range.getStart()) / length);
+    return PluginAudioProcessor::normalise (processor.getParameterRange (index), controlValue);
 }
 
 float HostParameter::toControl (float normalised) const
 {
-    const auto range = processor.getParameterRange (index);
-    return range.getStart() + juce::jlimit (0.0f, 1.0f, normalised) * (range.getEnd() - range.getStart());
+    return PluginAudioProcessor::denormalise (processor.getParameterRange (index), normalised);
 }
 
-float HostParameter::getValue() const
-{
-    return toNormalised (const_cast<PluginAudioProcessor&> (processor).getParameter (index));
-}
+float HostParameter::getValue() const { return processor.getHostValue (index); }
 
 void HostParameter::setValue (float normalised)
 {
     // The host echoes what it was told; mapping that back could move the value by a rounding step.
     if (normalised == getValue())
         return;
-    processor.setParameter (index, toControl (normalised));
+    processor.setHostValue (index, normalised);
 }
 
 juce::String HostParameter::getName (int maximumLength) const

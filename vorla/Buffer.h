@@ -24,12 +24,18 @@ struct buffer
     /** The sample written `delay` samples before the latest one (0 is the latest). */
     float read (unsigned delay) const noexcept { return data[(position - 1 - delay) & mask]; }
 
-    /** As read(), between two samples for a delay with a fraction. */
+    /** As read(), between two samples for a delay with a fraction. A delay longer than the
+        buffer reads its oldest sample; a negative one, or one that is not a number, the latest. */
     float read (float delay) const noexcept
     {
+        constexpr float longest = float (size - 1);
         if (!(delay > 0.0f))
             delay = 0.0f;
+        else if (delay > longest)
+            delay = longest;
         const unsigned whole = unsigned (delay);
+        if (whole >= size - 1)
+            return read (size - 1);
         const float part = delay - float (whole);
         return read (whole) * (1.0f - part) + read (whole + 1) * part;
     }

@@ -28,8 +28,10 @@ void FFTEngine::findMagnitudes() noexcept
     const float scale = window.getGain() / (float) size;
     for (int k = 0; k < getNumMagnitudes(); ++k)
     {
-        const float re = work[2 * k], im = work[2 * k + 1];
-        magnitudes[k] = std::sqrt (re * re + im * im) * scale;
+        // Squared in double: a float part beyond 1e19, as a runaway signal gives, would square to
+        // infinity and its magnitude with it.
+        const double re = work[2 * k], im = work[2 * k + 1];
+        magnitudes[k] = (float) (std::sqrt (re * re + im * im) * scale);
     }
 }
 } // namespace drow

@@ -91,6 +91,14 @@ bool ExamplePlayer::loadResource (const char* name)
     if (reader == nullptr)
         return false;
 
+    // Some decoders (MP3's) learn where each frame starts as playback first reaches it, growing
+    // an index on the audio thread. One read at the very end builds the whole index here instead.
+    if (reader->lengthInSamples > 0)
+    {
+        juce::AudioBuffer<float> last ((int) reader->numChannels, 1);
+        reader->read (&last, 0, 1, reader->lengthInSamples - 1, true, true);
+    }
+
     const auto rate = reader->sampleRate;
     readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
     readerSource->setLooping (true);

@@ -2,6 +2,7 @@
 
 #include "platform/PluginBundle.h"
 #include "platform/Toolchain.h"
+#include "studio/Optimisation.h"
 #include "studio/build/BuilderTool.h"
 #include "studio/build/ControlCarryOver.h"
 #include "studio/projects/BundleIdentifier.h"
@@ -13,8 +14,6 @@ namespace Code
 {
 namespace
 {
-    constexpr const char* optimisationFlags[] = { "0", "1", "2", "3", "s", "z" };
-
     void showError (const juce::String& text)
     {
         juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "ERROR", text);
@@ -173,12 +172,12 @@ juce::StringArray Builder::compileOptions() const
     }
     else
     {
-        const int level = juce::jlimit (0, 5, project.optimisation);
+        const int level = juce::jlimit (0, Code::Optimisation::count - 1, project.optimisation);
         o.addArray ({ "-std=c++17",
                       "-v",
                       "-g",
                       "-gcodeview",
-                      juce::String ("-O") + optimisationFlags[level],
+                      juce::String ("-O") + Code::Optimisation::Flag[level],
                       "-I",
                       ".",
                       "-I",

@@ -17,7 +17,11 @@ bool Source::reload()
         document.setSavePoint();
         return false;
     }
-    document.replaceAllContent (file.loadFileAsString());
+    // The same text leaves the document alone, so that its breakpoints and its history stay: every
+    // build reloads the sources it has just saved.
+    const auto text = file.loadFileAsString();
+    if (text != document.getAllContent())
+        document.replaceAllContent (text);
     document.setSavePoint();
     return true;
 }

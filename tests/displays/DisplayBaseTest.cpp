@@ -40,6 +40,119 @@ TEST (PopupString, LabelsNeverReachTheLookOfADisplayThatIsGone)
 
 namespace
 {
+/** Shows a menu in a display's look as a right-click does, and reads back each of its rows as the
+    menu painted it. */
+struct ShownMenu
+{
+    struct Row
+    {
+        juce::String text;
+        bool hasSubMenu;
+        juce::Image image;
+    };
+
+    ShownMenu (juce::PopupMenu m, GraphicalComponent::LookAndFeel& look)
+        : menu (std::move (m))
+    {
+        menu.setLookAndFeel (&look);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 100, 100, 10, 10 }));
+        auto* window = menu.window.get();
+        if (window == nullptr)
+            return;
+        // The window's children are its rows, in the order of the menu's items.
+        const auto picture = window->createComponentSnapshot (window->getLocalBounds());
+        int child = 0;
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next() && child < window->getNumChildComponents(); ++child)
+        {
+            auto* row = window->getChildComponent (child);
+            const auto& item = i.getItem();
+            rows.push_back ({ item.text, item.subMenu != nullptr, picture.getClippedImage (row->getBounds()) });
+        }
+    }
+
+    ~ShownMenu()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        for (int i = 0; i < 4000 && menu.window != nullptr; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    juce::PopupMenu menu;
+    std::vector<Row> rows;
+};
+
+/** The leftmost and rightmost columns of an image that hold a matching pixel; empty when none. */
+juce::Range<int> extentWhere (const juce::Image& image, const std::function<bool (juce::Colour)>& match, int startX,
+                              int endX)
+{
+    int first = -1, last = -1;
+    for (int x = startX; x < juce::jmin (endX, image.getWidth()); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (match (image.getPixelAt (x, y)))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+} // namespace
+
+TEST (DisplayMenus, EveryRowShowsItsWholeLabelInWhiteOnOneLine)
+{
+    drow::AudioOscilloscope scope;
+    drow::Spectroscope spectrum (12);
+    drow::Sonogram sonogram (12);
+    const auto font = GraphicalComponent::LookAndFeel::menuFont();
+
+    for (auto* display : std::initializer_list<GraphicalComponent*>{ &scope, &spectrum, &sonogram })
+    {
+        // The menu and each of its sub-menus, as the menu window shows them.
+        const auto top = display->createMenu();
+        std::vector<juce::PopupMenu> menus{ top };
+        for (juce::PopupMenu::MenuItemIterator i (top); i.next();)
+            if (i.getItem().subMenu != nullptr)
+                menus.push_back (*i.getItem().subMenu);
+
+        int rowsSeen = 0;
+        for (auto& menu : menus)
+        {
+            ShownMenu shown (menu, display->getDisplayLook());
+            ASSERT_FALSE (shown.rows.empty());
+            for (const auto& row : shown.rows)
+            {
+                if (row.text.isEmpty() || row.image.getHeight() < 12)
+                    continue; // a separator
+                SCOPED_TRACE (row.text);
+                const bool header = row.text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+                if (header)
+                    continue;
+                ++rowsSeen;
+                // The arrow of a sub-menu lies in the last few pixels; the label ends before it.
+                const int labelEnd = row.image.getWidth() - (row.hasSubMenu ? 9 : 0);
+                // The label starts after the column of the tick.
+                const int left = GraphicalComponent::LookAndFeel::leftColumnWidth (row.image.getBounds());
+                const auto white = extentWhere (row.image, Signals::isWhite, left, labelEnd);
+                EXPECT_LE (white.getStart(), left + 2);
+                // A label cut at a word and wrapped into a second line would end well short of the
+                // text drawn in one line.
+                juce::Image line (juce::Image::RGB, 400, 20, true);
+                {
+                    juce::Graphics g (line);
+                    g.setColour (juce::Colours::white);
+                    g.setFont (font);
+                    g.drawSingleLineText (row.text, 0, 14);
+                }
+                EXPECT_GE (white.getLength(), extentWhere (line, Signals::isWhite, 0, 400).getLength() - 1);
+                EXPECT_EQ (Signals::countWhere (row.image, Signals::isBlack), 0) << "no text in black";
+            }
+        }
+        EXPECT_GE (rowsSeen, 9);
+    }
+}
+
+namespace
+{
 /** The three displays and a block as the audio thread hands it over. */
 struct Feed : testing::Test
 {

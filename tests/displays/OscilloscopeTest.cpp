@@ -188,6 +188,26 @@ TEST_F (Scope, SamplesThatAreNotNumbersOrHugeDrawAndPassOver)
     EXPECT_EQ (Signals::rowsWhere (picture(), 150, Signals::isWhite), (std::vector<int>{ 37, 38 }));
 }
 
+TEST_F (Scope, ColumnsOfNothingButNaNStayEmptyAndLeaveTheGainToTheRest)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    scope.latch = AudioOscilloscope::latchOff;
+    fill (nan);
+    EXPECT_EQ (Signals::countWhere (picture(), Signals::isWhite), 0);
+
+    // 200 columns of NaN, then 200 of 0.5, in one tick: normalised by the 0.5 alone, the newer
+    // columns lie at the top edge, and the older ones stay empty.
+    scope.normalise = true;
+    auto samples = Signals::constant (nan, 2000);
+    const auto half = Signals::constant (0.5f, 2000);
+    samples.insert (samples.end(), half.begin(), half.end());
+    feed (samples);
+    scope.timerCallback();
+    ASSERT_FALSE (Signals::rowsWhere (picture(), 250, Signals::isWhite).empty());
+    EXPECT_EQ (Signals::rowsWhere (picture(), 250, Signals::isWhite).front(), 0);
+    EXPECT_TRUE (Signals::rowsWhere (picture(), 50, Signals::isWhite).empty());
+}
+
 TEST_F (Scope, MenuChoicesSetLatchRangeAndNormalising)
 {
     scope.applyMenuChoice (0x100); // Latch Off

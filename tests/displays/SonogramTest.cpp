@@ -98,6 +98,21 @@ TEST_F (Sono, AOneKilohertzSineLiesAtItsPlaceAndLevelOnEveryAxis)
     }
 }
 
+TEST_F (Sono, ARunawaySineNormalisesAsAQuietOneDoes)
+{
+    // Squared in float, the parts of a 1e30 sine's spectrum overflow, and an infinite peak would
+    // take every bin's level away under normalising.
+    display.normalise = true;
+    const int x = picture().getWidth() - 3;
+    feed (Signals::sine (1000.0, rate, 4097, 0.5));
+    display.process();
+    const int row = brightestRow (x);
+    ASSERT_GE (row, 0);
+    feed (Signals::sine (1000.0, rate, 4097, 1e30));
+    display.process();
+    EXPECT_EQ (brightestRow (x), row);
+}
+
 TEST_F (Sono, TheScrollStepFollowsTheFFTSize)
 {
     EXPECT_FLOAT_EQ (display.scrollStep, 5.0f);

@@ -1,6 +1,6 @@
 #include "displays/Spectroscope.h"
-#include "tests/displays/AllocationCounter.h"
 #include "tests/displays/Signals.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <thread>

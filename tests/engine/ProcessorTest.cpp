@@ -80,6 +80,36 @@ struct EffectProcessor
     std::unique_ptr<PluginAudioProcessor> processor;
 };
 
+/** A load of the mini plugin "Slow", whose creation waits at a gate, on a thread of its own: the
+    plug-in lock stays held between start() and finish(). */
+struct SlowLoad
+{
+    explicit SlowLoad (EffectProcessor& f)
+        : fx (f)
+    {
+        fx.plugins.install ("EffectCreateWaits", "Slow");
+        gate.createDirectory();
+        setenv ("VEMO_FIXTURE_GATE", gate.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void start()
+    {
+        loader = std::thread ([this] { fx.processor->loadMiniPlugin ("Slow", true); });
+        while (!gate.getChildFile ("entered").exists())
+            std::this_thread::yield();
+    }
+
+    void finish()
+    {
+        gate.getChildFile ("release").create();
+        loader.join();
+    }
+
+    EffectProcessor& fx;
+    const juce::File gate = fx.plugins.folder.getChildFile ("gate");
+    std::thread loader;
+};
+
 TEST (ProcessorStateTest, StoresControlsByKeyAndNoNameCanTakeTheStatesOwnAttributes)
 {
     EffectProcessor fx;
@@ -319,10 +349,7 @@ TEST (ProcessorBlockTest, TheConsoleIsTakenUnderTheMiniPluginsOwnLock)
 TEST (ProcessorBlockTest, WhileAMiniPluginLoadsBlocksPassThroughUnchanged)
 {
     EffectProcessor fx;
-    fx.plugins.install ("EffectCreateWaits", "Slow");
-    const auto gate = fx.plugins.folder.getChildFile ("gate");
-    gate.createDirectory();
-    setenv ("VEMO_FIXTURE_GATE", gate.getFullPathName().toRawUTF8(), 1);
+    SlowLoad load (fx);
 
     fx.processor->setRateAndBufferSizeDetails (48000.0, 64);
     fx.processor->prepareToPlay (48000.0, 64);
@@ -339,18 +366,48 @@ TEST (ProcessorBlockTest, WhileAMiniPluginLoadsBlocksPassThroughUnchanged)
     fx.processor->processBlock (buffer, midi);
     EXPECT_FLOAT_EQ (buffer.getSample (0, 10), 0.2f); // the mini plugin's gain ran
 
-    std::thread loader ([&] { fx.processor->loadMiniPlugin ("Slow", true); });
-    while (!gate.getChildFile ("entered").exists())
-        std::this_thread::yield();
+    load.start();
     fx.processor->suspended = false;
     fill();
     fx.processor->processBlock (buffer, midi);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 64; ++i)
             ASSERT_EQ (buffer.getSample (c, i), 0.01f * (float) (i + c));
-    gate.getChildFile ("release").create();
-    loader.join();
+    load.finish();
     EXPECT_TRUE (fx.processor->getLibrary()->isOpen());
+}
+
+TEST (ProcessorBlockTest, AutomationDuringALoadNeverWaitsAndReachesTheMiniPluginWithTheNextBlock)
+{
+    EffectProcessor fx;
+    SlowLoad load (fx);
+    fx.processor->prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    load.start();
+
+    // Hosts apply automation on their render thread; it must not wait for the lock that the load
+    // holds (a failed load holds it behind a message box). Were it to wait, this join would hang.
+    float seen = -1.0f;
+    std::thread render (
+        [&]
+        {
+            fx.processor->setHostValue (0, 0.25f);
+            seen = fx.processor->getHostValue (0);
+            fx.processor->processBlock (buffer, midi);
+        });
+    render.join();
+    EXPECT_EQ (seen, 0.25f);
+
+    load.finish();
+    EXPECT_EQ (fx.processor->getParameter (0), 1.0f); // the new mini plugin's own initial value
+    fx.processor->processBlock (buffer, midi);
+    EXPECT_EQ (fx.processor->getParameter (0), 0.25f);
+    EXPECT_EQ (fx.processor->getHostValue (0), 0.25f);
+
+    // A value set while the lock is free lands at once, and replaces one that waited.
+    fx.processor->setHostValue (0, 0.75f);
+    EXPECT_EQ (fx.processor->getParameter (0), 0.75f);
 }
 
 TEST (SynthHostTest, WithoutAMiniPluginANotePlaysTheSineAndAddsNothingToTheDebugChannel)
@@ -389,4 +446,5 @@ TEST (SynthHostTest, WithoutAMiniPluginANotePlaysTheSineAndAddsNothingToTheDebug
         ASSERT_NEAR (out.getSample (1, i), velocity * std::sin (2.0 * M_PI * 440.0 * (1024 + i) / 48000.0), 1.0e-3)
             << i;
 }
+
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/player/ExamplePlayer.h"
 #include "engine/player/AutomationTable.h"
-#include "tests/examples/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/PluginAudioProcessor.h"
 #include "platform/PluginBundle.h"
-#include "tests/examples/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/plugin/AllocationCounter.h"
 #include "tests/plugin/InstalledBundle.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -185,21 +185,4 @@ INSTANTIATE_TEST_SUITE_P (Deliverables, SteadyBlockTest,
                           testing::Values (Steady{ "Orvane", "Synth", "MySynth", true },
                                            Steady{ "Tuvane", "BareEffect", "MyEffect", false }),
                           [] (const auto& info) { return std::string (info.param.deliverable); });
-
-TEST (AllocationCounterTest, SeesAnAllocationInsideALoadedLibrary)
-{
-    juce::DynamicLibrary library;
-    ASSERT_TRUE (library.open (juce::File (VEMO_FIXTURES_DIR).getChildFile ("Effect.dylib").getFullPathName()));
-    auto create = reinterpret_cast<void* (*) (float)> (library.getFunction ("effectCreate"));
-    auto destroy = reinterpret_cast<void (*) (void*)> (library.getFunction ("effectDestroy"));
-    ASSERT_NE (create, nullptr);
-
-    void* object = nullptr;
-    {
-        const AllocationCounter counter;
-        object = create (48000.0f);
-        EXPECT_EQ (counter.count(), 1);
-    }
-    destroy (object);
-}
 } // namespace

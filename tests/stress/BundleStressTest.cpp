@@ -2,12 +2,14 @@
 // size, state and automation arriving while the audio thread runs, damaged state data, and more
 // than one instance of each build in one process.
 #include "tests/plugin/InstalledBundle.h"
+#include "tests/stress/HostChunk.h"
 #include "tests/stress/OpenFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -141,32 +143,18 @@ TEST_P (RateTest, ASynthNoteRunsOnUnbrokenAcrossBlocksOfEverySize)
 INSTANTIATE_TEST_SUITE_P (Rates, RateTest, testing::ValuesIn (rates),
                           [] (const auto& info) { return std::to_string ((int) info.param); });
 
-/** The state of a host-level chunk as the plug-in itself reads and writes it. */
-juce::MemoryBlock componentState (const juce::MemoryBlock& chunk)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    juce::MemoryBlock component;
-    if (xml != nullptr)
-        if (auto* element = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (element->getAllSubText());
-    return component;
-}
+/** The framework's trailer at the end of a component state: its private data, the length of that
+    data as eight bytes, and a magic word. */
+constexpr size_t trailerMagicLength = 15; // "JUCEPrivateData"
 
-/** A host-level chunk that hands `component` to the plug-in as its state. */
-juce::MemoryBlock chunkFor (const juce::MemoryBlock& component)
+/** `component` with the eight bytes that give the trailer's length set to `length`. */
+juce::MemoryBlock withTrailerLength (const juce::MemoryBlock& component, juce::uint64 length)
 {
-    juce::XmlElement xml ("VST3PluginState");
-    xml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (xml, chunk);
-    return chunk;
-}
-
-juce::MemoryBlock componentFromXml (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), block);
-    return block;
+    auto damaged = component;
+    const auto at = component.getSize() - trailerMagicLength - sizeof (length);
+    length = juce::ByteOrder::swapIfBigEndian (length);
+    damaged.copyFrom (&length, (int) at, sizeof (length));
+    return damaged;
 }
 
 TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
@@ -178,17 +166,25 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     tuvane.parameter (1).setValueNotifyingHost (0.5f);
     tuvane.run (64);
     const auto good = tuvane.state();
-    const auto component = componentState (good);
+    const auto component = HostChunk::componentState (good);
     ASSERT_GT (component.getSize(), 16u);
-    // Our record: a magic word, the length of the text that follows, the text and its end. The VST3
-    // wrapper appends a trailer that it reads back without checking the length written in it, so
-    // damage there is the framework's to survive, not ours.
+    // Our record (a magic word, the length of the text that follows, the text and its end) comes
+    // first; the framework's trailer follows it. Damage may strike either, and the length written
+    // in the trailer is trusted by nobody.
     const int ownLength = 8 + (int) juce::ByteOrder::littleEndianInt (component.begin() + 4) + 1;
-    ASSERT_LT (ownLength, (int) component.getSize());
+    ASSERT_LT (ownLength + (int) (trailerMagicLength + 16), (int) component.getSize());
+    ASSERT_EQ (
+        juce::String::fromUTF8 (component.begin() + component.getSize() - trailerMagicLength, (int) trailerMagicLength),
+        "JUCEPrivateData");
 
     std::vector<juce::MemoryBlock> damaged;
     for (size_t length = 0; length < component.getSize(); length += 1 + length / 8)
         damaged.emplace_back (component.getData(), length);
+    // Lengths past the data, up to the largest, and just short of what fits.
+    const auto size = (juce::uint64) component.getSize();
+    for (const juce::uint64 length : { ~(juce::uint64) 0, (juce::uint64) 1 << 63, (juce::uint64) 1 << 32, size,
+                                       size - 30, size - 31, size - 32, (juce::uint64) -31, (juce::uint64) -8 })
+        damaged.push_back (withTrailerLength (component, length));
     juce::Random random (1234);
     for (int k = 0; k < 64; ++k)
     {
@@ -196,11 +192,20 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
         random.fillBitsRandomly (noise.getData(), noise.getSize());
         damaged.push_back (noise);
 
-        // Bytes of our own record change; the framework's trailer after it stays whole (see below).
+        // Noise that ends in the trailer's magic word, with a random length before it.
+        auto tail = noise;
+        tail.append ("JUCEPrivateData", trailerMagicLength);
+        damaged.push_back (tail);
+
+        // Bytes changed anywhere: in our record, in the trailer, in its length or in its magic word.
         auto flipped = component;
         for (int f = 0; f < 1 + k % 8; ++f)
-            flipped[random.nextInt (ownLength)] = (char) random.nextInt (256);
+            flipped[random.nextInt ((int) component.getSize())] = (char) random.nextInt (256);
         damaged.push_back (flipped);
+        auto inTrailer = component;
+        for (int f = 0; f < 1 + k % 3; ++f)
+            inTrailer[ownLength + random.nextInt ((int) component.getSize() - ownLength)] = (char) random.nextInt (256);
+        damaged.push_back (inTrailer);
     }
     // Well formed, with values and names no saved state of ours holds.
     for (auto* text :
@@ -208,14 +213,28 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
            R"(<MYPLUGINSETTINGS plugin="" Gain="1e39" Cutoff="-1e39"/>)",
            R"(<MYPLUGINSETTINGS plugin="MyEffect" Gain="inf" Gain_2="x"/>)", R"(<MYPLUGINSETTINGS/>)",
            R"(<OTHER Gain="2"/>)" })
-        damaged.push_back (componentFromXml (text));
+        damaged.push_back (HostChunk::componentFromXml (text));
 
-    for (auto& block : damaged)
+    const auto check = [&] (const juce::MemoryBlock& chunk)
     {
-        tuvane.restore (chunkFor (block));
-        ASSERT_TRUE (allFinite (tuvane.run (64, 0.5f))) << block.toBase64Encoding();
+        tuvane.restore (chunk);
+        ASSERT_TRUE (allFinite (tuvane.run (64, 0.5f))) << chunk.toBase64Encoding();
         auto again = tuvane.state(); // a damaged state never makes saving fail
-        ASSERT_FALSE (componentState (again).isEmpty());
+        ASSERT_FALSE (HostChunk::componentState (again).isEmpty());
+    };
+    for (auto& block : damaged)
+        check (HostChunk::chunkFor (block));
+
+    // The host's own chunk around the component state, truncated and damaged too. Its text is the
+    // host's to read, so the damage there stays printable; the component inside takes the rest.
+    for (size_t length = 0; length < good.getSize(); length += 1 + length / 4)
+        check (juce::MemoryBlock (good.getData(), length));
+    for (int k = 0; k < 64; ++k)
+    {
+        auto flipped = good;
+        for (int f = 0; f < 1 + k % 8; ++f)
+            flipped[8 + random.nextInt ((int) good.getSize() - 9)] = (char) (0x20 + random.nextInt (0x5f));
+        check (flipped);
     }
 
     // The good state still restores in full afterwards.
@@ -223,7 +242,14 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     EXPECT_FLOAT_EQ (tuvane.run (64, 0.5f).getSample (0, 10), 0.25f);
     EXPECT_EQ (tuvane.parameter (1).getText (tuvane.parameter (1).getValue(), 16),
                juce::String (20.0f + 0.5f * 19980.0f, 2));
-    EXPECT_EQ (componentState (tuvane.state()), component);
+    EXPECT_EQ (HostChunk::componentState (tuvane.state()), component);
+
+    // A trailer whose length is damaged costs only the framework's own data: our record before it
+    // still restores.
+    tuvane.parameter (0).setValueNotifyingHost (1.0f);
+    tuvane.run (64);
+    tuvane.restore (HostChunk::chunkFor (withTrailerLength (component, ~(juce::uint64) 0)));
+    EXPECT_FLOAT_EQ (tuvane.run (64, 0.5f).getSample (0, 10), 0.25f);
 }
 
 struct Build
@@ -301,7 +327,7 @@ TEST_P (BuildStressTest, StateCallsAndAutomationFromOtherThreadsWhileAudioRuns)
 
     // What was saved last comes back whole, and a state saved now holds what the host set.
     instance.restore (last);
-    EXPECT_EQ (componentState (instance.state()), componentState (last));
+    EXPECT_EQ (HostChunk::componentState (instance.state()), HostChunk::componentState (last));
     instance.parameter (0).setValueNotifyingHost (0.125f);
     instance.run (32);
     const auto saved = instance.state();
@@ -310,6 +336,72 @@ TEST_P (BuildStressTest, StateCallsAndAutomationFromOtherThreadsWhileAudioRuns)
     instance.restore (saved);
     instance.run (32);
     EXPECT_NEAR (instance.parameter (0).getValue(), 0.125f, 1.0e-6f);
+}
+
+TEST_P (BuildStressTest, StateCallsFromAHostsOwnThreadsWhileTheMessageLoopRuns)
+{
+    // Hosts save in the background and restore from worker threads. The test host hands each call
+    // to its message thread's lock, so the main thread runs the message loop meanwhile, while audio
+    // and automation go on.
+    const auto& b = GetParam();
+    const InstalledBundle installed (b.deliverable, b.fixture, b.miniPlugin);
+    Instance instance (installed, 44100.0);
+    ASSERT_NE (instance.plugin, nullptr);
+    instance.parameter (0).setValueNotifyingHost (0.5f);
+    instance.run (64);
+    const auto first = instance.state();
+
+    std::atomic<bool> stop{ false }, bad{ false };
+    std::atomic<int> rounds{ 0 };
+    std::vector<std::thread> threads;
+    threads.emplace_back (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, maxBlock);
+            juce::MidiBuffer midi;
+            for (int k = 0; !stop; ++k)
+            {
+                const int n = blockSizes[k % (int) std::size (blockSizes)];
+                buffer.setSize (2, n, false, false, true);
+                buffer.clear();
+                instance.plugin->processBlock (buffer, midi);
+                if (!allFinite (buffer))
+                    bad = true;
+            }
+        });
+    threads.emplace_back (
+        [&]
+        {
+            juce::Random random (11);
+            while (!stop)
+                instance.parameter (random.nextInt (4)).setValueNotifyingHost (random.nextFloat());
+        });
+    for (int worker = 0; worker < 2; ++worker)
+        threads.emplace_back (
+            [&, worker]
+            {
+                for (int k = 0; k < 60; ++k)
+                {
+                    const auto saved = instance.state();
+                    if (HostChunk::componentState (saved).isEmpty())
+                        bad = true;
+                    if (worker == 0)
+                        instance.restore (k % 2 == 0 ? first : saved);
+                }
+                ++rounds;
+            });
+
+    while (rounds < 2)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_FALSE (bad);
+
+    // What was saved first still comes back whole.
+    instance.restore (first);
+    instance.run (32);
+    EXPECT_EQ (HostChunk::componentState (instance.state()), HostChunk::componentState (first));
 }
 
 TEST_P (BuildStressTest, InstancesComeAndGoWithoutKeepingFilesOrLibraries)

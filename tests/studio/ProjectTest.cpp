@@ -63,6 +63,23 @@ TEST_F (ProjectTest, SavingWritesChangedTextAndLeavesEmptyMissingFilesAbsent)
     EXPECT_EQ (src().findChildFiles (juce::File::findFiles, false).size(), 1); // no temporary left behind
 }
 
+TEST_F (ProjectTest, ReloadingTheTextJustSavedKeepsTheBreakpointsAndANewTextReplacesIt)
+{
+    // Every build saves the sources and reloads them once the new mini plugin is in.
+    write ("Fuzz.cpp", "one\ntwo\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    auto& document = project.sources[0].document;
+    document.toggleBreakpoint (2);
+    project.reload();
+    EXPECT_TRUE (document.isBreakpoint (2));
+    EXPECT_EQ (document.getAllContent(), "one\ntwo\n");
+
+    write ("Fuzz.cpp", "changed\n");
+    project.reload();
+    EXPECT_EQ (document.getAllContent(), "changed\n");
+    EXPECT_FALSE (project.hasUnsavedSources());
+}
+
 TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 {
     write ("Fuzz.cpp", "old");

@@ -180,4 +180,41 @@ TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
         EXPECT_TRUE (studio.getButton (name).isEnabled()) << name;
     EXPECT_FALSE (studio.getButton ("Debug").isEnabled()); // the debugger starts from Cmd+D only
 }
+
+TEST_F (StudioTest, AClickTooQuickToBePaintedActsOnce)
+{
+    write ("Fuzz.cpp", exporting (7));
+    write ("Fuzz.h", "");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    Code::Component studio (IPlugin::Effect, project, &host);
+    studio.setMode (0);
+    studio.setSize (800, 400);
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    ASSERT_TRUE (host.isPluginLoaded());
+
+    // The states the framework gives a press released over the button before its down state was
+    // painted: down, over, down again (a flash, so that the press is seen), the click, then normal.
+    const int unloadsBefore = host.unloads, loadsBefore = host.loads;
+    auto& button = studio.getButton ("Load");
+    for (auto state :
+         { juce::Button::buttonOver, juce::Button::buttonDown, juce::Button::buttonOver, juce::Button::buttonDown })
+        button.setState (state);
+    studio.buttonClicked (&button);
+    button.setState (juce::Button::buttonNormal);
+    EXPECT_FALSE (host.isPluginLoaded());
+    EXPECT_EQ (host.unloads, unloadsBefore + 1);
+    EXPECT_EQ (host.loads, loadsBefore);
+
+    // A press released outside the button ends without a click; the next press acts again.
+    for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown, juce::Button::buttonNormal })
+        button.setState (state);
+    EXPECT_TRUE (host.isPluginLoaded());
+    for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown, juce::Button::buttonNormal })
+        button.setState (state);
+    EXPECT_FALSE (host.isPluginLoaded());
+    EXPECT_EQ (host.loads, loadsBefore + 1);
+    EXPECT_EQ (host.unloads, unloadsBefore + 2);
+}
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
+#include "vorla/Buffer.h"
 #include "vorla/Console.h"
 #include "vorla/Graph.h"
 #include "vorla/MiniPluginLayout.h"
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <dlfcn.h>
+#include <limits>
 #include <set>
 
 namespace
@@ -413,4 +415,49 @@ TEST_F (MiniPluginKitTest, PitchWheelBendsTheNotesOfAVorlaSynth)
     const auto bent = render.play (0.4);
     const double expected = 440.0 * std::pow (2.0, (2.0 * 8191.0 / 8192.0) / 12.0);
     EXPECT_NEAR (pitchOf (bent, 4096, 8192, render.rate), expected, expected * 0.01);
+}
+
+// The echo of the starter effect reaches its longest time at the highest rate the host may run,
+// in both languages: one second at 192 kHz puts the single repeat of an impulse one second later.
+TEST_F (MiniPluginKitTest, TheEchoTemplateRepeatsAfterItsLongestTimeAt192kHz)
+{
+    constexpr double rate = 192000.0;
+    for (bool vorla : { true, false })
+    {
+        const MiniPluginKit::Project echo{ "MyEffect", false, vorla };
+        SCOPED_TRACE (label (echo, false));
+        const juce::String installed = vorla ? "LongEchoVorla" : "LongEchoCpp";
+        juce::String output;
+        ASSERT_TRUE (kit->build (echo, false, installed, output)) << output;
+        Render render (IPlugin::Effect, installed, rate);
+        ASSERT_TRUE (render.loaded());
+
+        // Time, Feedback, Tone, Mix: the longest time, one repeat, undarkened, at full level.
+        for (auto [index, value] :
+             { std::pair (0, 1.0f), std::pair (1, 0.0f), std::pair (2, 1.0f), std::pair (3, 1.0f) })
+            render.processor.setParameter (index, value);
+
+        const auto out = render.play (1.05, [] (int i) { return i == 0 ? 1.0f : 0.0f; });
+        const auto repeat = (size_t) rate + 1; // read before the sample is written
+        ASSERT_GT (out.size(), repeat);
+        EXPECT_NEAR (out[repeat], 1.0f, 1.0e-6f);
+        EXPECT_LT (peak (out, 1, repeat), 1.0e-6f);
+        EXPECT_LT (peak (out, repeat + 1), 1.0e-6f);
+    }
+}
+
+// A delay line read further back than it reaches gives its oldest sample, whatever the number.
+TEST (VorlaBuffer, ReadsBetweenSamplesAndNeverPastItsEnds)
+{
+    vorla::buffer<8> line;
+    for (int i = 1; i <= 8; ++i)
+        line.write ((float) i); // 8 is the latest, 1 the oldest
+
+    EXPECT_EQ (line.read (0.0f), 8.0f);
+    EXPECT_EQ (line.read (2.5f), 5.5f);
+    EXPECT_EQ (line.read (7.0f), 1.0f);
+    for (float beyond : { 7.5f, 8.0f, 1.0e10f, std::numeric_limits<float>::infinity() })
+        EXPECT_EQ (line.read (beyond), 1.0f) << beyond;
+    for (float before : { -1.0f, -std::numeric_limits<float>::infinity(), std::nanf ("") })
+        EXPECT_EQ (line.read (before), 8.0f) << before;
 }

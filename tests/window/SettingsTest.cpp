@@ -52,15 +52,30 @@ TEST (SettingsTest, OnlyOnePngFileIsAcceptedForTheBackground)
     EXPECT_EQ (names, juce::StringArray ({ "a/x", "a/y", "b9", "b10" }));
 }
 
+TEST (SettingsTest, TheMoreMenuOffersTwoItemsDrawnTwoPixelsLower)
+{
+    auto menu = Settings::moreMenu();
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        texts.add (juce::String (item.itemID) + " " + item.text + (item.isEnabled ? " on" : " off"));
+        EXPECT_EQ (item.topInset, 2) << item.text;
+    }
+    EXPECT_EQ (texts, juce::StringArray ({ "1 Open Plugin Folder on", "2 Export to WebAssembly off" }));
+}
+
 /** The page, the studio and the window's side of it joined as the window joins them, on screen. */
 class SettingsWindowTest : public ProjectFixture
 {
 protected:
-    struct Listener : juce::ComboBox::Listener, juce::Button::Listener
+    struct Listener : juce::ComboBox::Listener, juce::Button::Listener, juce::Slider::Listener
     {
         void comboBoxChanged (juce::ComboBox* b) override { page->comboBoxChanged (b); }
         void buttonClicked (juce::Button* b) override { page->buttonClicked (b); }
+        void sliderValueChanged (juce::Slider* s) override { heard.add (s); }
         Settings* page = nullptr;
+        juce::Array<juce::Slider*> heard;
     };
 
     void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
@@ -119,5 +134,29 @@ TEST_F (SettingsWindowTest, ThePlusButtonCreatesAProjectThatIsListedSelectedAndO
         out.truncate();
         juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out);
     }
+}
+TEST_F (SettingsWindowTest, TheLoadMeterShowsThePercentageAndTellsTheWindowLater)
+{
+    Code::Template<5> project (IPlugin::Effect, nullptr);
+    Code::Component studio (IPlugin::Effect, project, &host);
+    Listener listener;
+    Settings page (host, &listener, &listener, &listener);
+    listener.page = &page;
+
+    EXPECT_EQ (page.cpu.getTextFromValue (page.cpu.getValue()), "0.0%");
+    page.showLoad (12.34);
+    EXPECT_EQ (page.cpu.getValue(), 12.34);
+    EXPECT_EQ (page.cpu.getTextFromValue (page.cpu.getValue()), "12.3%");
+    EXPECT_TRUE (listener.heard.isEmpty()); // not from inside the timer's own tick
+
+    for (int i = 0; i < 100 && listener.heard.isEmpty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (listener.heard, juce::Array<juce::Slider*> ({ &page.cpu }));
+
+    // The same load again is no change and tells nobody.
+    listener.heard.clear();
+    page.showLoad (12.34);
+    settle();
+    EXPECT_TRUE (listener.heard.isEmpty());
 }
 } // namespace

@@ -2,15 +2,10 @@
 
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
+#include "studio/Optimisation.h"
 #include "studio/look/StudioColours.h"
 #include "vorla/MiniPluginLayout.h"
 #include "window/studio/StudioHost.h"
-
-const char* const Settings::optimisationCaption[6] = { "None", "Minimal", "Balanced", "Full", "Small", "Smaller" };
-const char* const Settings::optimisationAnnotation[6] = {
-    "(-O0, safest, most debuggable)", "(-O1)", "(-O2)", "(-O3; fast, least debuggable)", "(-Os; lower file size)",
-    "(-Oz; lowest file size)"
-};
 
 namespace
 {
@@ -24,7 +19,8 @@ void setUpLabel (juce::Label& label, const juce::String& text, juce::Component& 
 }
 } // namespace
 
-Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button::Listener* buttons)
+Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button::Listener* buttons,
+                    juce::Slider::Listener* loadListener)
     : host (h)
 {
     const juce::Colour boxColour (192, 192, 192);
@@ -68,16 +64,18 @@ Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button
     cpu.setColour (juce::Slider::thumbColourId, StudioColours::vorlablue);
     cpu.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (64, 64, 64));
     cpu.setTextBoxStyle (juce::Slider::TextBoxLeft, true, 0, 0);
+    if (loadListener != nullptr)
+        cpu.addListener (loadListener);
     setUpLabel (performanceLabel, "Performance", cpu);
     performanceLabel.setColour (juce::Label::textColourId, juce::Colour (128, 128, 128));
 
     optimisationBox.setBounds (140, 190, 70, 20);
     optimisationBox.addSectionHeading ("Optimisation");
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Code::Optimisation::count; ++i)
     {
         if (i == 4)
             optimisationBox.addSeparator();
-        optimisationBox.addItem (optimisationCaption[i], optimisationAnnotation[i], i + 1);
+        optimisationBox.addItem (Code::Optimisation::Caption[i], Code::Optimisation::Annotation[i], i + 1);
     }
     optimisationBox.setSelectedId (1, juce::dontSendNotification);
 
@@ -87,6 +85,24 @@ Settings::Settings (StudioHost& h, juce::ComboBox::Listener* boxes, juce::Button
 }
 
 Settings::~Settings() = default;
+
+void Settings::showLoad (double percent) { cpu.setValue (percent, juce::sendNotificationAsync); }
+
+juce::PopupMenu Settings::moreMenu()
+{
+    juce::PopupMenu menu;
+    const auto add = [&menu] (int id, const char* text, bool enabled)
+    {
+        juce::PopupMenu::Item item (text);
+        item.itemID = id;
+        item.isEnabled = enabled;
+        item.topInset = 2;
+        menu.addItem (std::move (item));
+    };
+    add (1, "Open Plugin Folder", true);
+    add (2, "Export to WebAssembly", false);
+    return menu;
+}
 
 void Settings::updatePluginList (const juce::StringArray& names)
 {
@@ -238,10 +254,7 @@ bool Settings::buttonClicked (juce::Button* button)
     }
     if (button == &more)
     {
-        juce::PopupMenu menu;
-        menu.addItem (1, "Open Plugin Folder", true);
-        menu.addItem (2, "Export to WebAssembly", false);
-        menu.showMenuAsync ({});
+        moreMenu().showMenuAsync ({});
         return true;
     }
     return false;

@@ -21,7 +21,9 @@ struct Parameters;
 class Settings : public juce::Component
 {
 public:
-    Settings (StudioHost&, juce::ComboBox::Listener*, juce::Button::Listener*);
+    /** The window passes itself as the listener of every box and button, and of the load meter. */
+    Settings (StudioHost&, juce::ComboBox::Listener*, juce::Button::Listener*,
+              juce::Slider::Listener* loadListener = nullptr);
     ~Settings() override;
 
     void updatePluginList (const juce::StringArray& names);
@@ -34,8 +36,12 @@ public:
         the clipboard. Grows to hold every control. */
     static juce::String presetText (const MiniPlugin::Parameters*);
 
-    static const char* const optimisationCaption[6];
-    static const char* const optimisationAnnotation[6];
+    /** The window's timer: the processor's load in percent, 0 to 100. The meter's listener hears
+        of a change asynchronously. */
+    void showLoad (double percent);
+
+    /** What "..." offers; neither item leads anywhere yet, and each is drawn 2 pixels lower. */
+    static juce::PopupMenu moreMenu();
 
     TreeComboBox projectBox;
     juce::Label projectLabel;

@@ -45,8 +45,11 @@ bool StudioHost::loadMiniPlugin (const juce::String& name, bool silent)
     auto* p = plugin();
     if (p == nullptr)
         return false;
-    // The window lets go of the old table before the processor replaces it.
+    // The window lets go of the old table before the processor replaces it, and the old mini
+    // plugin's plot goes with it.
     setParameters (nullptr);
+    if (studio != nullptr)
+        studio->getPlot().clear();
     const bool result = processor.loadMiniPlugin (name.toRawUTF8(), silent);
     setParameters (p->getParameters());
     pluginBackground = {};
@@ -64,6 +67,9 @@ bool StudioHost::loadMiniPlugin (const juce::String& name, bool silent)
 
 void StudioHost::unloadMiniPlugin()
 {
+    // A debugging run ends before the library it debugs goes.
+    if (auto* debugger = studio != nullptr ? studio->getDebugger() : nullptr)
+        debugger->stop();
     setParameters (nullptr);
     pluginBackground = {};
     processor.unloadMiniPlugin();

@@ -12,10 +12,10 @@ class StudioPart
 {
 public:
     /** `setControls` rebuilds the window's controls from a table (null: none); `shownTable` is
-        the table the window shows now. The window listens to the page's widgets. */
+        the table the window shows now. The window listens to the page's widgets and load meter. */
     StudioPart (PluginAudioProcessor&, std::function<void (MiniPlugin::Parameters*)> setControls,
-                std::function<MiniPlugin::Parameters*()> shownTable, juce::ComboBox::Listener*,
-                juce::Button::Listener*);
+                std::function<MiniPlugin::Parameters*()> shownTable, juce::ComboBox::Listener*, juce::Button::Listener*,
+                juce::Slider::Listener* loadListener = nullptr);
 
     /** Whether the widget was the page's; its action has then been carried out. */
     bool comboBoxChanged (juce::ComboBox* box) { return settings.comboBoxChanged (box); }

@@ -19,6 +19,7 @@ public:
     void process (const float** inputs, float** outputs, int samples) override;
 
 private:
-    vorla::buffer<65536> lineLeft, lineRight;
+    // Room for the longest time at the highest rates (1 second at 192 kHz).
+    vorla::buffer<262144> lineLeft, lineRight;
     float darkLeft = 0.0f, darkRight = 0.0f;
 };

@@ -32,6 +32,7 @@ public:
     }
 
 private:
-    buffer<65536> lineLeft, lineRight;
+    // Room for the longest time at the highest rates (1 second at 192 kHz).
+    buffer<262144> lineLeft, lineRight;
     signal darkLeft, darkRight;
 };
