@@ -114,7 +114,13 @@ void Debugger::detach()
     if (instance == nullptr)
         return;
     if (auto* state = instance->getDebugState())
+    {
+        // The library that crashed under the debugger would crash the host itself once its calls
+        // come back here, as after Cmd+B or Cmd+D: it goes before the link does.
+        if ((state->getFlags() & Flag::exception) != 0 && host != nullptr)
+            host->unloadMiniPlugin();
         state->setFlags (Flag::detached);
+    }
     instance->setDebug (nullptr);
 }
 
