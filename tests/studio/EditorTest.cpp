@@ -136,4 +136,29 @@ TEST_F (EditorTest, AGutterClickFlipsTheBreakpointOfTheRowsLineAndMarksIt)
     gutter->mouseDown (click);
     EXPECT_FALSE (project.sources[0].document.isBreakpoint (13));
 }
+
+TEST_F (EditorTest, AStopOnALineOutOfSightBringsItIntoView)
+{
+    juce::String text;
+    for (int i = 1; i <= 200; ++i)
+        text << "line " << i << "\n";
+    project.sources[0].document.replaceAllContent (text);
+    Code::Editor editor (project.sources[0], project, tokeniser);
+    editor.setSize (300, 200);
+    const auto shows = [&] (int line)
+    {
+        const int first = editor.getFirstLineOnScreen();
+        return line - 1 >= first && line - 1 < first + editor.getNumLinesOnScreen();
+    };
+    for (int line : { 150, 3, 199 })
+    {
+        editor.setLocation ({ "Fuzz.cpp", line, 1 });
+        EXPECT_TRUE (shows (line)) << line;
+    }
+
+    // A stop that can already be seen leaves the view where the user put it.
+    editor.scrollToLine (100);
+    editor.setLocation ({ "Fuzz.cpp", 102, 1 });
+    EXPECT_EQ (editor.getFirstLineOnScreen(), 100);
+}
 } // namespace
