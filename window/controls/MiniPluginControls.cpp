@@ -187,7 +187,10 @@ int MiniPluginControls::bottomExtent() const
     return (int) juce::jmin (bottom, (juce::int64) std::numeric_limits<int>::max() / 2);
 }
 
-int MiniPluginControls::indexOf (const juce::Component* c) const { return c == nullptr ? -1 : controlComponents.indexOf (c); }
+int MiniPluginControls::indexOf (const juce::Component* c) const
+{
+    return c == nullptr ? -1 : controlComponents.indexOf (c);
+}
 
 void MiniPluginControls::mirror()
 {
