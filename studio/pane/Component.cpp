@@ -56,7 +56,7 @@ Component::~Component()
 {
     builder.reset();
     tabs.clearTabs();
-    editors.clear();
+    editors.editors.clear();
     tabs.setLookAndFeel (nullptr);
 }
 
@@ -285,7 +285,7 @@ void Component::rebuild()
 
 void Component::setDebugger (Debugger* d)
 {
-    for (auto* editor : editors)
+    for (auto* editor : editors.editors)
     {
         if (d == nullptr)
             editor->resetLocation();
@@ -310,7 +310,7 @@ void Component::showDebug (Debugger* d)
     auto* state = d->getState();
     if (state != nullptr && (state->getFlags() & Debug::State::stopped) != 0)
     {
-        Location now = location;
+        Location now = editors.location;
         const bool moved = d->getLocation (now);
         if (moved || (state->getFlags() & Debug::State::variablesReady) != 0)
             goToLocation (*d);
@@ -331,30 +331,9 @@ void Component::showDebug (Debugger* d)
     }
 }
 
-void Component::goToLocation (Debugger& d)
-{
-    d.getLocation (location);
-    for (int i = 0; i < editors.size(); ++i)
-        if (location.file.isNotEmpty() && editors[i]->getSource().file.getFileName() == location.file)
-        {
-            editors[i]->setDebugger (&d);
-            editors[i]->setLocation (location);
-            for (int t = 0; t < tabs.getNumTabs(); ++t)
-                if (tabs.getTabContentComponent (t) == editors[i])
-                    tabs.setCurrentTabIndex (t, true);
-            return;
-        }
-    resetLocation();
-}
+void Component::goToLocation (Debugger& d) { editors.goToLocation (d); }
 
-void Component::resetLocation()
-{
-    if (location.file.isEmpty())
-        return;
-    location.clear();
-    for (auto* editor : editors)
-        editor->resetLocation();
-}
+void Component::resetLocation() { editors.resetLocation(); }
 
 void Component::finishDebugging()
 {
@@ -510,7 +489,7 @@ bool Component::setMode (int m)
 
 void Component::addEditorTab (Source& source, const juce::String& caption)
 {
-    auto* editor = editors.add (new Editor (source, project, tokeniser));
+    auto* editor = editors.editors.add (new Editor (source, project, tokeniser));
     editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
     tabs.addTab (caption, vorlagrey, editor, false);
 }
@@ -519,7 +498,7 @@ bool Component::reinit (int m)
 {
     plot.clear();
     tabs.clearTabs();
-    editors.clear();
+    editors.editors.clear();
     console.mode = Console::none;
 
     const bool vorla = (m & ModeBit::vorla) != 0;
@@ -537,7 +516,7 @@ bool Component::reinit (int m)
             if (!ok)
             {
                 tabs.clearTabs();
-                editors.clear();
+                editors.editors.clear();
             }
             break;
         }
@@ -634,7 +613,7 @@ void Component::background (const juce::String& imagePath)
         auto* editor = getBackgroundEditor();
         if (editor == nullptr)
         {
-            editor = editors.add (new Editor (project.background, project, tokeniser));
+            editor = editors.editors.add (new Editor (project.background, project, tokeniser));
             editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
         }
         tabs.addTab ("Background", vorlagrey, editor, false, juce::jmin (3, tabs.getNumTabs()));
@@ -649,7 +628,7 @@ void Component::background (const juce::String& imagePath)
 
 Editor* Component::getBackgroundEditor()
 {
-    for (auto* e : editors)
+    for (auto* e : editors.editors)
         if (&e->getSource() == &project.background)
             return e;
     return nullptr;
@@ -690,18 +669,18 @@ bool Component::keyPressed (const juce::KeyPress& key)
 void Component::setFontHeight (float height)
 {
     fontHeight = height;
-    for (auto* e : editors)
+    for (auto* e : editors.editors)
         e->setFont (e->getFont().withHeight (height));
 }
 
 void Component::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (!e.mods.isCtrlDown() || editors.isEmpty())
+    if (!e.mods.isCtrlDown() || editors.editors.isEmpty())
     {
         juce::Component::mouseWheelMove (e, wheel);
         return;
     }
-    const auto height = editors[0]->getFont().getHeight();
+    const auto height = editors.editors[0]->getFont().getHeight();
     if (wheel.deltaY > 0)
         setFontHeight (height + 1.0f);
     else if (height > 1.0f)
@@ -740,7 +719,7 @@ void Component::resized()
     status.setBounds (left - 1, 0, juce::jmax (0, right - (left - 1)), 20);
 
     // The plot lies over the right half of the first editor.
-    auto* first = editors.isEmpty() ? nullptr : editors[0];
+    auto* first = editors.editors.isEmpty() ? nullptr : editors.editors[0];
     if (first != nullptr && first->getParentComponent() != nullptr)
     {
         const auto e = getLocalArea (first, first->getLocalBounds());

@@ -4,6 +4,7 @@
 #include "studio/build/Builder.h"
 #include "studio/debugger/Debugger.h"
 #include "studio/editor/Editor.h"
+#include "studio/editor/Editors.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
 #include "studio/help/Help.h"
 #include "studio/impulse/ImpulsePlot.h"
@@ -104,7 +105,7 @@ public:
     StatusBar& getStatusBar() noexcept { return status; }
     Builder* getBuilder() noexcept { return builder.get(); }
     juce::TextButton& getButton (const juce::String& name);
-    const juce::OwnedArray<Editor>& getEditors() const noexcept { return editors; }
+    const juce::OwnedArray<Editor>& getEditors() const noexcept { return editors.editors; }
 
 private:
     void setUpButton (juce::TextButton&, const juce::String& caption, juce::Colour, juce::Colour on, bool toggles,
@@ -127,7 +128,7 @@ private:
     TabbedComponent_ tabs;
     juce::StretchableLayoutManager layout;
     juce::StretchableLayoutResizerBar resizer{ &layout, 1, true };
-    juce::OwnedArray<Editor> editors;
+    Editors editors{ tabs };
     Console console;
     juce::TextButton resume, debugButton, help, saveButton, loadButton, buildButton;
     StatusBar status{ progress };
@@ -140,7 +141,6 @@ private:
     /** The button whose press has acted, until that press ends, and when the press began. */
     juce::Button* pressedButton = nullptr;
     juce::Time pressedAt;
-    Location location;
     bool debugging = false;
     float fontHeight = 10.0f;
 

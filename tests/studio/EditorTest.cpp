@@ -1,4 +1,5 @@
 #include "studio/editor/Editor.h"
+#include "studio/editor/Editors.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
 #include "studio/pane/Component.h"
 #include "studio/projects/BackgroundSource.h"
@@ -160,5 +161,29 @@ TEST_F (EditorTest, AStopOnALineOutOfSightBringsItIntoView)
     editor.scrollToLine (100);
     editor.setLocation ({ "Fuzz.cpp", 102, 1 });
     EXPECT_EQ (editor.getFirstLineOnScreen(), 100);
+}
+
+TEST_F (EditorTest, TheEditorsFindAFileByItsNameOnTheTabsAndForgetAPlaceEverywhere)
+{
+    project.sources[0].file = juce::File ("/src/Fuzz.cpp");
+    project.sources[1].file = juce::File ("/src/Fuzz.h");
+    TabbedComponent_ tabs;
+    Code::Editors list (tabs);
+    for (int i : { 0, 1 })
+    {
+        auto* editor = list.editors.add (new Code::Editor (project.sources[i], project, tokeniser));
+        tabs.addTab (project.sources[i].file.getFileName(), juce::Colours::black, editor, false);
+    }
+    EXPECT_EQ (list.findEditorTab ("Fuzz.h"), 1);
+    EXPECT_EQ (list.findEditor ("Fuzz.h"), list.editors[1]);
+    EXPECT_EQ (list.findEditorTab ("fuzz.h"), -1); // names compare case-sensitively
+    EXPECT_EQ (list.findEditor ("Other.cpp"), nullptr);
+
+    list.location = { "Fuzz.h", 3, 1 };
+    list.editors[1]->setLocation (list.location);
+    list.resetLocation();
+    EXPECT_TRUE (list.location.file.isEmpty());
+    EXPECT_TRUE (list.editors[1]->getLocation().file.isEmpty());
+    tabs.clearTabs();
 }
 } // namespace
