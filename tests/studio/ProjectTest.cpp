@@ -92,6 +92,21 @@ TEST_F (ProjectTest, ALineBreakTypedIntoASourceIsSavedAsOneLineFeed)
     EXPECT_EQ (src().getChildFile ("Fuzz.cpp").loadFileAsString(), "one\ntwo\n");
 }
 
+TEST_F (ProjectTest, AfterSwitchingProjectUndoNeverBringsBackTheOtherProjectsText)
+{
+    write ("Fuzz.cpp", "fuzz\n");
+    write ("Hum.cpp", "hum\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    auto& document = project.sources[0].document;
+    document.toggleBreakpoint (1);
+    project.load ("Hum");
+    EXPECT_EQ (document.getAllContent(), "hum\n");
+    EXPECT_FALSE (document.isBreakpoint (1));
+    document.undo();
+    EXPECT_EQ (document.getAllContent(), "hum\n");
+    EXPECT_FALSE (project.hasUnsavedSources());
+}
+
 TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 {
     write ("Fuzz.cpp", "old");
