@@ -133,6 +133,34 @@ TEST (MiniPluginControls, AutomaticGridAndRecordBounds)
     EXPECT_EQ (c.window.getNumChildComponents(), 0);
 }
 
+TEST (MiniPluginControls, AValueOfAWideRangeFitsItsBox)
+{
+    struct Case
+    {
+        float min, max;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, 1, 0.3, "0.300" },      { -1, 1, -0.25, "-0.250" },   { 0, 10, 2.5, "2.50" },
+        { 20, 20000, 1000, "1000" }, { 100, 10000, 440.5, "440" }, { -100, 100, 12.26, "12.3" },
+    };
+    Table t;
+    for (auto& k : cases)
+        t.add ("Dial", MiniPlugin::Dial, k.min, k.max, k.min);
+    Controls c;
+    c.controls.rebuild (*t.table);
+    c.controls.place();
+    for (int j = 0; j < (int) std::size (cases); ++j)
+    {
+        auto& slider = c.slider (j);
+        const auto text = slider.getTextFromValue (cases[j].value);
+        EXPECT_EQ (text, cases[j].text) << cases[j].max;
+        const juce::Font font (15.0f); // the framework's label font
+        EXPECT_LE (font.getStringWidthFloat (text), 50.0f - 4.0f) << text;
+    }
+}
+
 TEST (MiniPluginControls, UserChangesReachTheHostAndTheMiniPlugin)
 {
     Table t;

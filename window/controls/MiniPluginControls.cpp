@@ -3,6 +3,8 @@
 #include "window/widgets/Meter.h"
 #include "window/widgets/Wheel.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int minimumBottom = 260;
@@ -16,6 +18,10 @@ constexpr int modulationController = 1;
 void styleSlider (juce::Slider& slider, const ControlSpec& spec)
 {
     slider.setRange (spec.min, spec.max, 0.001);
+    // The value box is 50 pixels wide: a wide range shows fewer decimals, so that its value fits.
+    const double largest = juce::jmax (std::abs ((double) spec.min), std::abs ((double) spec.max));
+    const int digits = largest >= 1.0 ? (int) std::floor (std::log10 (largest)) + 1 : 1;
+    slider.setNumDecimalPlacesToDisplay (juce::jlimit (0, 3, 4 - digits));
     slider.setColour (juce::Slider::thumbColourId, juce::Colour (128, 128, 128));
     slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (64, 64, 64));
     slider.setDoubleClickReturnValue (true, spec.initial);
