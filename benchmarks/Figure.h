@@ -12,6 +12,7 @@ struct Figure
     std::string unit;
     double measured = 0.0;
     double floor = 0.0;
+    /** 0 for a figure shown only beside the others, with no target of its own. */
     double targetRatio = 0.0;
 
     double ratio() const { return floor > 0.0 ? measured / floor : 0.0; }

@@ -4,7 +4,7 @@
 
 namespace drow
 {
-int AudioOscilloscope::totalSilence = 0;
+int AudioOscilloscope::total_silence = 0;
 
 AudioOscilloscope::AudioOscilloscope()
     : output (std::make_unique<Buffer>())
@@ -244,11 +244,11 @@ void AudioOscilloscope::timerCallback()
         silentColumns = buildWaveform (*output, juce::Colours::white, true, output->readIndex);
 
     if (silentColumns == 0)
-        totalSilence = 0;
-    else if (totalSilence <= L)
+        total_silence = 0;
+    else if (total_silence <= L)
     {
-        totalSilence += silentColumns;
-        if (totalSilence > L)
+        total_silence += silentColumns;
+        if (total_silence > L)
         {
             juce::Graphics g (*back);
             g.fillAll (juce::Colours::black);

@@ -57,7 +57,7 @@ public:
     const juce::Image& getFrontImage() const noexcept { return *front; }
 
     /** Silent columns in a row, across every oscilloscope in the plug-in. Message thread. */
-    static int totalSilence;
+    static int total_silence;
 
 private:
     float map (float x) const noexcept;

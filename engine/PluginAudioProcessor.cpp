@@ -17,6 +17,45 @@ namespace
 const char* const stateTag = "MYPLUGINSETTINGS";
 
 int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance().getGlobalScaleFactor()); }
+
+/** A restored window side, or `current` when the saved one is no size a window of ours can have: a
+    damaged state must not make the host paint a window of a hundred million pixels. */
+int windowSide (int saved, int current) { return saved >= 100 && saved <= 8192 ? saved : current; }
+
+/** True when the first `length` bytes of `text` (or those before a zero byte) are whole UTF-8
+    sequences. The framework's XML reader steps over a sequence's continuation bytes without
+    looking, so a damaged lead byte near the end would take it past the end of the text. */
+bool isWholeUtf8 (const char* text, int length)
+{
+    for (int i = 0; i < length && text[i] != 0;)
+    {
+        const auto lead = (unsigned char) text[i++];
+        const int extra = lead < 0x80                   ? 0
+                          : lead >= 0xc0 && lead < 0xe0 ? 1
+                          : lead >= 0xe0 && lead < 0xf0 ? 2
+                          : lead >= 0xf0 && lead < 0xf8 ? 3
+                                                        : -1;
+        if (extra < 0)
+            return false;
+        for (int k = 0; k < extra; ++k, ++i)
+            if (i >= length || ((unsigned char) text[i] & 0xc0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
+/** The saved record (a magic word, the length of the text, the text) as XML, or null when it is
+    damaged. */
+std::unique_ptr<juce::XmlElement> stateFromBinary (const void* data, int size)
+{
+    if (data == nullptr || size <= 8)
+        return nullptr;
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = std::min ((juce::uint32) (size - 8), juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (!isWholeUtf8 (bytes + 8, (int) length))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (data, size);
+}
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
@@ -433,6 +472,18 @@ void PluginAudioProcessor::onControlChange (int controller, int value)
         synth->getVoice (j)->onControlChange (controller, value);
 }
 
+juce::String PluginAudioProcessor::getPluginName()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return pluginName;
+}
+
+juce::Point<int> PluginAudioProcessor::getWindowSize()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return { uiWidth, uiHeight };
+}
+
 juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
 {
     const juce::ScopedLock lock (pluginLock);
@@ -646,7 +697,7 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void PluginAudioProcessor::setStateInformation (const void* data, int size)
 {
-    auto xml = getXmlFromBinary (data, size);
+    auto xml = stateFromBinary (data, size);
     if (xml == nullptr || !xml->hasTagName (stateTag))
         return;
 
@@ -654,8 +705,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int size)
         // A host may save and restore from threads of its own: the saved fields change under the
         // lock that saving reads them under.
         const juce::ScopedLock lock (pluginLock);
-        uiWidth = xml->getIntAttribute ("uiWidth", uiWidth);
-        uiHeight = xml->getIntAttribute ("uiHeight", uiHeight);
+        uiWidth = windowSide (xml->getIntAttribute ("uiWidth", uiWidth), uiWidth);
+        uiHeight = windowSide (xml->getIntAttribute ("uiHeight", uiHeight), uiHeight);
         pluginName = xml->getStringAttribute ("plugin");
         lastKnown.plugin = pluginName;
         lastKnown.values.clear();

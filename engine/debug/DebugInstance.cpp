@@ -2,6 +2,7 @@
 
 #include "engine/IPlugin.h"
 #include "engine/debug/DebugProfiler.h"
+#include "platform/ProcessId.h"
 #include "vorla/MiniPluginLayout.h"
 
 #include <algorithm>
@@ -209,22 +210,26 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     profile >> signalRequest;
 
     // The render thread must not stand still while the program is stopped in the debugger: it
-    // holds the locks that the window needs to stay alive and to resume. It waits in short
-    // slices, and once the program has stopped it lets the call run on without it.
-    // A program the debugger holds (stopped, or halted to take a command) is no slow mini
-    // plugin: its call stays outstanding and the block passes by, however long the hold lasts.
-    const auto halted = [state] { return (state->getFlags() & State::stopped) != 0 || state->isHeld(); };
+    // holds the locks that the window needs to stay alive and to resume. Once the program has
+    // stopped, or the link is going, the call runs on without it and the block passes by. A halt
+    // that the debugger ends by itself is waited out, and is no mini plugin running too long.
+    const auto givesUp = [state] {
+        return (state->getFlags() & (State::stopped | State::detached)) != 0
+               || state->getHold() == State::Hold::stopped;
+    };
     bool replied = false;
-    for (int waited = 0; waited < replyTimeoutMs && !replied; waited += waitSliceMs)
+    for (int waited = 0; waited < replyTimeoutMs && !replied;)
     {
         replied = memory->reply.wait (waitSliceMs);
-        if (!replied && halted())
+        if (!replied && givesUp())
             break;
+        if (state->getHold() != State::Hold::briefly || !Platform::processExists (state->extension.holder))
+            waited += waitSliceMs;
     }
     if (!replied)
     {
         outstanding = true;
-        if (halted())
+        if (givesUp())
         {
             if ((state->getFlags() & State::detached) != 0)
             {

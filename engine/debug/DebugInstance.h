@@ -15,6 +15,10 @@ namespace Debug
 class Instance
 {
 public:
+    /** How long a block waits for the debug host's reply before its mini plugin counts as
+        running too long; a hold of the debugger's own does not count. */
+    static constexpr int replyTimeoutMs = 1000;
+
     /** The name is not kept. */
     explicit Instance (const char* name);
     virtual ~Instance();
@@ -77,7 +81,7 @@ private:
     std::timed_mutex linkLock;
     /** Render thread: a request whose reply has not come yet. */
     bool outstanding = false;
-    static constexpr int replyTimeoutMs = 1000, waitSliceMs = 5;
+    static constexpr int waitSliceMs = 5;
 };
 
 /** Holds an instance's link lock for a scope. */

@@ -106,20 +106,27 @@ struct State
     vorla::Graph graph;
     vorla::Console console;
 
-    /** What the debug host needs beyond the shared records, placed after them. `held` is 1
-        while the debugger program holds the debug host stopped for a reason of its own (a stop
-        it has yet to report, or a command that must reach a running program): a reply that is
-        late then is the debugger's doing, not a mini plugin that runs too long. */
+    /** Whether the debugger program holds the debug host stopped for a reason of its own, so
+        that a late reply is the debugger's doing and not a mini plugin that runs too long. */
+    enum class Hold : int32_t
+    {
+        none = 0,
+        stopped = 1, // a stop it reports: the call waits until the user goes on
+        briefly = 2  // a halt it ends by itself, to take a command or its breakpoints
+    };
+
+    /** What the debug host needs beyond the shared records, placed after them. */
     struct Extension
     {
         float sampleRate;
-        volatile int32_t held;
-        int32_t reserved[14];
+        volatile int32_t hold;
+        int32_t holder; // the debugger program's process id, which ends a brief hold if it dies
+        int32_t reserved[13];
     };
     Extension extension;
 
-    void setHeld (bool h) noexcept { __atomic_store_n (&extension.held, h ? 1 : 0, __ATOMIC_SEQ_CST); }
-    bool isHeld() const noexcept { return __atomic_load_n (&extension.held, __ATOMIC_SEQ_CST) != 0; }
+    void setHold (Hold h) noexcept { __atomic_store_n (&extension.hold, static_cast<int32_t> (h), __ATOMIC_SEQ_CST); }
+    Hold getHold() const noexcept { return static_cast<Hold> (__atomic_load_n (&extension.hold, __ATOMIC_SEQ_CST)); }
 
     Audio& currentAudio() noexcept { return audio[audioIndex & 1]; }
     DebugAudio& currentDebugAudio() noexcept { return debugAudio[debugAudioIndex & 1]; }

@@ -34,7 +34,10 @@ public:
         , stateName (std::move (sharedStateName))
     {
         if (block.open (stateName, sizeof (Debug::State)))
+        {
             state = static_cast<Debug::State*> (block.data());
+            state->extension.holder = static_cast<int32_t> (::getpid());
+        }
         debugger = lldb::SBDebugger::Create (false);
         debugger.SetAsync (true);
         target = debugger.CreateTarget (host);
@@ -43,7 +46,7 @@ public:
 
     ~Driver()
     {
-        hold (false);
+        hold (Debug::State::Hold::none);
         if (process.IsValid() && process.GetState() != lldb::eStateExited)
         {
             // A program held stopped would outlive a kill that waits for it to run; this one
@@ -109,7 +112,7 @@ private:
         command, and go on without a word, unless it was stopping for a reason of its own. */
     void interpretWhileRunning (const std::string& line)
     {
-        hold (true);
+        hold (Debug::State::Hold::briefly);
         process.Stop();
         lldb::SBEvent event;
         for (int attempts = 0; attempts < 50; ++attempts)
@@ -121,13 +124,17 @@ private:
                 break;
             if (state == lldb::eStateExited || state == lldb::eStateCrashed || state == lldb::eStateDetached)
             {
+                hold (Debug::State::Hold::none);
                 interpret (line);
                 return;
             }
         }
         interpret (line);
         if (process.GetState() != lldb::eStateStopped)
+        {
+            hold (Debug::State::Hold::none);
             return;
+        }
 
         auto thread = stoppingThread();
         const auto reason = thread.GetStopReason();
@@ -140,17 +147,17 @@ private:
             stoppedEvent();
     }
 
-    /** Tells the plug-in whether we hold the program stopped, before it can wonder why the
-        reply to its call is late. */
-    void hold (bool held)
+    /** Tells the plug-in whether and how we hold the program, before it can wonder why the reply
+        to its call is late. */
+    void hold (Debug::State::Hold how)
     {
         if (state != nullptr)
-            state->setHeld (held);
+            state->setHold (how);
     }
 
     void carryOn()
     {
-        hold (false);
+        hold (Debug::State::Hold::none);
         process.Continue();
     }
 
@@ -233,11 +240,11 @@ private:
             {
                 case lldb::eStateStopped: stoppedEvent(); break;
                 case lldb::eStateRunning:
-                    hold (false);
+                    hold (Debug::State::Hold::none);
                     say ("Process " + pid() + " resuming");
                     break;
                 case lldb::eStateExited:
-                    hold (false);
+                    hold (Debug::State::Hold::none);
                     say ("Process " + pid() + " exited with status = " + std::to_string (process.GetExitStatus()));
                     break;
                 case lldb::eStateCrashed: say ("Process " + pid() + " crashed"); break;
@@ -249,11 +256,11 @@ private:
 
     void stoppedEvent()
     {
-        hold (true);
         auto thread = stoppingThread();
         if (thread.GetStopReason() == lldb::eStopReasonSignal
             && thread.GetStopReasonDataAtIndex (0) == static_cast<uint64_t> (readySignal))
         {
+            hold (Debug::State::Hold::briefly);
             // The debug host is ready: apply what the studio has sent so far, then go on quietly.
             std::string pending;
             char chunk[4096];
@@ -270,6 +277,7 @@ private:
             return;
         }
 
+        hold (Debug::State::Hold::stopped);
         process.SetSelectedThread (thread);
         // One write for the three lines: the studio reads what has arrived at each poll and
         // takes the two lines after a stop only from the same read.

@@ -30,7 +30,7 @@ Debugger::Debugger (Template<5>& p, int m, Host* h)
               makeTask ("Attaching...", &Debugger::attach),  makeTask ("Debugging...", &Debugger::debugging),
               makeTask ("Detaching...", &Debugger::detach),  makeTask ("Stopping...", &Debugger::quit) };
     location.clear();
-    projectBreakpoints = collectBreakpoints (project);
+    project.updateBreakpoints();
 
     if (sharedMemory.create())
     {
@@ -47,14 +47,6 @@ Debugger::~Debugger()
     detach();
     // The debugger program goes before the shared state it serves.
     tool.reset();
-}
-
-Breakpoints Debugger::collectBreakpoints (const Template<5>& project)
-{
-    Breakpoints list;
-    for (int i = 0; i < project.fileCount(); ++i)
-        project.sources[i].getBreakpoints (list);
-    return list;
 }
 
 Debugger::Tool* Debugger::getTool() const noexcept { return static_cast<Tool*> (tool.get()); }
@@ -114,7 +106,13 @@ void Debugger::detach()
     if (instance == nullptr)
         return;
     if (auto* state = instance->getDebugState())
+    {
+        // The library that crashed under the debugger would crash the host itself once its calls
+        // come back here, as after Cmd+B or Cmd+D: it goes before the link does.
+        if ((state->getFlags() & Flag::exception) != 0 && host != nullptr)
+            host->unloadMiniPlugin();
         state->setFlags (Flag::detached);
+    }
     instance->setDebug (nullptr);
 }
 
@@ -206,7 +204,7 @@ void Debugger::handleOutput (const juce::String& text)
         {
             // The debugger program and the debug host have both opened the shared state by now.
             sharedMemory.removeNames();
-            for (const auto& b : projectBreakpoints)
+            for (const auto& b : project.breakpoints)
                 addBreakpoint (b);
             if (auto* state = sharedMemory.state)
                 state->clearFlags (Flag::initialising);

@@ -51,9 +51,6 @@ public:
     /** The shared state; null when it could not be created. */
     Debug::State* getState() const noexcept { return sharedMemory.state; }
 
-    /** Every breakpoint of the project's documents. */
-    static Breakpoints collectBreakpoints (const Template<5>& project);
-
 private:
     Tool* getTool() const noexcept;
     void send (const juce::String& command);
@@ -63,6 +60,5 @@ private:
     Debug::SharedMemory<Debug::State> sharedMemory{ Platform::SharedBlock::uniqueName (Debug::stateName) };
     Location location;
     Breakpoints breakpoints;
-    Breakpoints projectBreakpoints;
 };
 } // namespace Code

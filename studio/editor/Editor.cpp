@@ -162,6 +162,10 @@ void Editor::setLocation (const Location& where)
     if (where == location)
         return;
     location = where;
+    // A stop on a line out of sight is brought into view, a third of the way down.
+    const int line = location.line - 1; // the debugger counts lines from 1
+    if (line >= 0 && (line < getFirstLineOnScreen() || line >= getFirstLineOnScreen() + getNumLinesOnScreen()))
+        scrollToLine (juce::jmax (0, line - getNumLinesOnScreen() / 3));
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 
+#include "studio/impulse/ImpulseEnvelope.h"
 #include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/LanguageTests.h"
@@ -55,7 +56,7 @@ Component::~Component()
 {
     builder.reset();
     tabs.clearTabs();
-    editors.clear();
+    editors.editors.clear();
     tabs.setLookAndFeel (nullptr);
 }
 
@@ -284,7 +285,7 @@ void Component::rebuild()
 
 void Component::setDebugger (Debugger* d)
 {
-    for (auto* editor : editors)
+    for (auto* editor : editors.editors)
     {
         if (d == nullptr)
             editor->resetLocation();
@@ -309,7 +310,7 @@ void Component::showDebug (Debugger* d)
     auto* state = d->getState();
     if (state != nullptr && (state->getFlags() & Debug::State::stopped) != 0)
     {
-        Location now = location;
+        Location now = editors.location;
         const bool moved = d->getLocation (now);
         if (moved || (state->getFlags() & Debug::State::variablesReady) != 0)
             goToLocation (*d);
@@ -330,30 +331,9 @@ void Component::showDebug (Debugger* d)
     }
 }
 
-void Component::goToLocation (Debugger& d)
-{
-    d.getLocation (location);
-    for (int i = 0; i < editors.size(); ++i)
-        if (location.file.isNotEmpty() && editors[i]->getSource().file.getFileName() == location.file)
-        {
-            editors[i]->setDebugger (&d);
-            editors[i]->setLocation (location);
-            for (int t = 0; t < tabs.getNumTabs(); ++t)
-                if (tabs.getTabContentComponent (t) == editors[i])
-                    tabs.setCurrentTabIndex (t, true);
-            return;
-        }
-    resetLocation();
-}
+void Component::goToLocation (Debugger& d) { editors.goToLocation (d); }
 
-void Component::resetLocation()
-{
-    if (location.file.isEmpty())
-        return;
-    location.clear();
-    for (auto* editor : editors)
-        editor->resetLocation();
-}
+void Component::resetLocation() { editors.resetLocation(); }
 
 void Component::finishDebugging()
 {
@@ -418,6 +398,24 @@ bool Component::hasConsole() const
 }
 
 bool Component::errors() const { return findTab ("Errors") >= 0; }
+
+void Component::plotImpulseResponse (const juce::File& recording)
+{
+    juce::AudioBuffer<float> samples;
+    double sampleRate = 0.0;
+    if (!ImpulseEnvelope::read (recording, samples, sampleRate))
+        return;
+    impulsePlot.plot (samples, (float) sampleRate);
+
+    if (findTab ("Impulse") < 0)
+    {
+        // The console's tab stays the last one, where it is looked for when it is replaced.
+        const int at = hasConsole() ? tabs.getNumTabs() - 1 : -1;
+        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, at);
+    }
+    tabs.setCurrentTabIndex (findTab ("Impulse"), true);
+    resized();
+}
 
 void Component::setConsole (Console::Mode m, bool keepText)
 {
@@ -491,7 +489,7 @@ bool Component::setMode (int m)
 
 void Component::addEditorTab (Source& source, const juce::String& caption)
 {
-    auto* editor = editors.add (new Editor (source, project, tokeniser));
+    auto* editor = editors.editors.add (new Editor (source, project, tokeniser));
     editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
     tabs.addTab (caption, vorlagrey, editor, false);
 }
@@ -500,7 +498,7 @@ bool Component::reinit (int m)
 {
     plot.clear();
     tabs.clearTabs();
-    editors.clear();
+    editors.editors.clear();
     console.mode = Console::none;
 
     const bool vorla = (m & ModeBit::vorla) != 0;
@@ -518,7 +516,7 @@ bool Component::reinit (int m)
             if (!ok)
             {
                 tabs.clearTabs();
-                editors.clear();
+                editors.editors.clear();
             }
             break;
         }
@@ -546,6 +544,29 @@ std::pair<juce::String, int> Component::runNewProjectDialog()
     box.addButton ("Vorla", 1);
     box.addButton ("C++", 2);
     box.addButton ("Cancel", 0);
+    // The name can be typed at once: once the dialog's window is on screen it takes the keyboard
+    // focus, which a window manager need not give a window that it has just mapped.
+    struct FocusOnceShown : juce::Timer
+    {
+        explicit FocusOnceShown (juce::AlertWindow& b)
+            : box (b)
+        {
+            startTimer (20);
+        }
+        void timerCallback() override
+        {
+            auto* peer = box.getPeer();
+            auto* field = box.getTextEditor ("text");
+            if (peer == nullptr || field == nullptr || !box.isShowing())
+                return;
+            if (!peer->isFocused())
+                peer->grabFocus();
+            field->grabKeyboardFocus();
+            if (peer->isFocused() && field->hasKeyboardFocus (false))
+                stopTimer();
+        }
+        juce::AlertWindow& box;
+    } focus (box);
     const int result = box.runModalLoop();
     return { box.getTextEditorContents ("text"), result };
 }
@@ -592,7 +613,7 @@ void Component::background (const juce::String& imagePath)
         auto* editor = getBackgroundEditor();
         if (editor == nullptr)
         {
-            editor = editors.add (new Editor (project.background, project, tokeniser));
+            editor = editors.editors.add (new Editor (project.background, project, tokeniser));
             editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
         }
         tabs.addTab ("Background", vorlagrey, editor, false, juce::jmin (3, tabs.getNumTabs()));
@@ -607,7 +628,7 @@ void Component::background (const juce::String& imagePath)
 
 Editor* Component::getBackgroundEditor()
 {
-    for (auto* e : editors)
+    for (auto* e : editors.editors)
         if (&e->getSource() == &project.background)
             return e;
     return nullptr;
@@ -648,18 +669,18 @@ bool Component::keyPressed (const juce::KeyPress& key)
 void Component::setFontHeight (float height)
 {
     fontHeight = height;
-    for (auto* e : editors)
+    for (auto* e : editors.editors)
         e->setFont (e->getFont().withHeight (height));
 }
 
 void Component::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (!e.mods.isCtrlDown() || editors.isEmpty())
+    if (!e.mods.isCtrlDown() || editors.editors.isEmpty())
     {
         juce::Component::mouseWheelMove (e, wheel);
         return;
     }
-    const auto height = editors[0]->getFont().getHeight();
+    const auto height = editors.editors[0]->getFont().getHeight();
     if (wheel.deltaY > 0)
         setFontHeight (height + 1.0f);
     else if (height > 1.0f)
@@ -698,7 +719,7 @@ void Component::resized()
     status.setBounds (left - 1, 0, juce::jmax (0, right - (left - 1)), 20);
 
     // The plot lies over the right half of the first editor.
-    auto* first = editors.isEmpty() ? nullptr : editors[0];
+    auto* first = editors.editors.isEmpty() ? nullptr : editors.editors[0];
     if (first != nullptr && first->getParentComponent() != nullptr)
     {
         const auto e = getLocalArea (first, first->getLocalBounds());
@@ -714,8 +735,6 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
-    if (b == pressedButton)
-        pressedButton = nullptr;
     // Help follows the state that the click has given its button. On the press it could act twice:
     // a toggling button reports its click before its new state, while a quick click still flashes
     // it down.
@@ -731,18 +750,21 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
-    // These buttons act on the press. A click too quick to be painted flashes the button down a
-    // second time before its release is reported, so one press acts once: it ends with the click,
-    // or when the mouse lets go elsewhere.
+    // These buttons act on the press. Within one press the framework can report the button down
+    // again: a click too quick to be painted flashes it, and a toggle's new state is told while it
+    // is still down. So a press acts once: it is known by its mouse-down time, and it ends when the
+    // button returns to normal.
     if (!b->isDown())
     {
         if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
             pressedButton = nullptr;
         return;
     }
-    if (b == pressedButton)
+    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    if (b == pressedButton && pressTime == pressedAt)
         return;
     pressedButton = b;
+    pressedAt = pressTime;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)

@@ -4,8 +4,10 @@
 #include "studio/build/Builder.h"
 #include "studio/debugger/Debugger.h"
 #include "studio/editor/Editor.h"
+#include "studio/editor/Editors.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
 #include "studio/help/Help.h"
+#include "studio/impulse/ImpulsePlot.h"
 #include "studio/look/LookAndFeel_TB.h"
 #include "studio/look/TabbedComponent_.h"
 #include "studio/pane/Console.h"
@@ -73,6 +75,11 @@ public:
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
+    /** Shows a recorded impulse response on the "Impulse" tab, adding the tab the first time. A
+        file that is missing or no readable WAV file changes nothing. */
+    void plotImpulseResponse (const juce::File& recording);
+    ImpulsePlot& getImpulsePlot() noexcept { return impulsePlot; }
+
     /** The help browser beside the editor tabs. */
     Help& getHelp() noexcept { return helpBrowser; }
 
@@ -98,7 +105,7 @@ public:
     StatusBar& getStatusBar() noexcept { return status; }
     Builder* getBuilder() noexcept { return builder.get(); }
     juce::TextButton& getButton (const juce::String& name);
-    const juce::OwnedArray<Editor>& getEditors() const noexcept { return editors; }
+    const juce::OwnedArray<Editor>& getEditors() const noexcept { return editors.editors; }
 
 private:
     void setUpButton (juce::TextButton&, const juce::String& caption, juce::Colour, juce::Colour on, bool toggles,
@@ -121,18 +128,19 @@ private:
     TabbedComponent_ tabs;
     juce::StretchableLayoutManager layout;
     juce::StretchableLayoutResizerBar resizer{ &layout, 1, true };
-    juce::OwnedArray<Editor> editors;
+    Editors editors{ tabs };
     Console console;
     juce::TextButton resume, debugButton, help, saveButton, loadButton, buildButton;
     StatusBar status{ progress };
     Help helpBrowser;
     Graph plot;
+    ImpulsePlot impulsePlot;
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
-    /** The button whose press has acted, until that press ends. */
+    /** The button whose press has acted, until that press ends, and when the press began. */
     juce::Button* pressedButton = nullptr;
-    Location location;
+    juce::Time pressedAt;
     bool debugging = false;
     float fontHeight = 10.0f;
 

@@ -4,9 +4,14 @@ namespace Code
 {
 bool Source::load (const juce::File& f)
 {
+    // Another file's breakpoints are not this one's, and the history starts with the loaded text:
+    // an undo must never bring back what another project's file held.
+    if (f != file)
+        document.clearBreakpoints();
     file = f;
+    const bool found = reload();
     document.clearUndoHistory();
-    return reload();
+    return found;
 }
 
 bool Source::reload()

@@ -10,9 +10,13 @@ namespace Code
 struct Source
 {
     juce::File file;
+    /** Line breaks typed into the document are saved as the templates have them: one line feed. */
+    Source() { document.setNewLineCharacters ("\n"); }
+
     Framework::CodeDocument document;
 
-    /** Binds the file, forgets the undo history, then reloads. False when the file is missing. */
+    /** Binds the file and reloads it; the undo history starts afresh, and another file's
+        breakpoints go. False when the file is missing. */
     bool load (const juce::File&);
 
     /** Replaces the text with the file's content as one undoable change and marks the save point.

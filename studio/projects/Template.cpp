@@ -34,6 +34,14 @@ void Template<N>::load (const char* relativeName)
 }
 
 template <int N>
+void Template<N>::updateBreakpoints()
+{
+    breakpoints.clear();
+    for (int i = 0; i < fileCount(); ++i)
+        sources[i].getBreakpoints (breakpoints);
+}
+
+template <int N>
 void Template<N>::initFilenames (const juce::String& shortName)
 {
     filenames.clear();
@@ -46,6 +54,7 @@ template <int N>
 void Template<N>::init (const juce::File& f)
 {
     folder = f;
+    breakpoints.clear();
     for (int i = 0; i < fileCount(); ++i)
         sources[i].load (folder.getChildFile (filenames[i]));
     background.load (folder.getChildFile ("Background"));

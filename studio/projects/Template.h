@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studio/Mode.h"
+#include "studio/debugger/Breakpoint.h"
 #include "studio/projects/Source.h"
 
 namespace Code
@@ -38,6 +39,9 @@ public:
     /** Whether any used source (not the background) differs from its file. */
     bool hasUnsavedSources() const;
 
+    /** Fills `breakpoints` afresh with the flagged lines of every used source, source by source. */
+    void updateBreakpoints();
+
     juce::String name;
     const IPlugin::Type type;
     juce::File folder;
@@ -45,6 +49,8 @@ public:
     Source background;
     juce::StringArray filenames;
     int optimisation = 0;
+    /** What the debugger sets when it starts; emptied whenever a project is loaded. */
+    Breakpoints breakpoints;
 
 private:
     juce::String templateBase() const;

@@ -14,7 +14,7 @@ struct Scope : testing::Test
 
     void SetUp() override
     {
-        AudioOscilloscope::totalSilence = 0;
+        AudioOscilloscope::total_silence = 0;
         scope.setSize (300, 150);
         scope.timerCallback(); // the first tick gives the rings their size
     }

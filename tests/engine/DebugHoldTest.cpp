@@ -1,5 +1,6 @@
 #include "engine/Tuvane.h"
 #include "engine/debug/DebugSharedMemory.h"
+#include "platform/ProcessId.h"
 #include "tests/engine/MiniPluginFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,12 @@ TEST (DebugHoldTest, AReplyLateBecauseTheDebuggerHoldsTheProgramIsNoTimeOut)
 
     // The debugger holds the program: the block passes through and nothing has timed out,
     // however late the reply would have come.
-    state.setHeld (true);
+    state.setHold (Debug::State::Hold::stopped);
     EXPECT_EQ (link.block(), std::vector<float> (64, 0.25f));
     EXPECT_EQ (state.getFlags() & Flag::timedOut, 0);
 
     // Its call is still outstanding: later blocks pass by without asking again, until the reply.
-    state.setHeld (false);
+    state.setHold (Debug::State::Hold::none);
     const int requestsBefore = [&]
     {
         int n = 0;
@@ -75,6 +76,43 @@ TEST (DebugHoldTest, AReplyLateBecauseTheDebuggerHoldsTheProgramIsNoTimeOut)
     // The late reply comes: the next block asks again, and now that nobody holds the program and
     // nobody answers, the limit for a mini plugin that runs too long applies.
     link.memory.reply.signal();
+    link.block();
+    EXPECT_NE (state.getFlags() & Flag::timedOut, 0);
+}
+
+TEST (DebugHoldTest, ABriefHoldIsWaitedOutWhileItsHolderLives)
+{
+    Unanswered link;
+    ASSERT_TRUE (link.created);
+    auto& state = *link.memory.state;
+    state.setHold (Debug::State::Hold::briefly);
+    state.extension.holder = (int32_t) Platform::currentProcessId();
+
+    // The block waits past the limit for a mini plugin that runs too long, as the debugger takes
+    // a command; the reply then comes with the processed audio, and nothing has timed out.
+    std::atomic<bool> done{ false };
+    std::vector<float> out;
+    std::thread audio (
+        [&]
+        {
+            out = link.block();
+            done = true;
+        });
+    ASSERT_TRUE (link.memory.request.wait (60000));
+    const auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - since < std::chrono::milliseconds (2 * Debug::Instance::replyTimeoutMs))
+        std::this_thread::yield();
+    EXPECT_FALSE (done.load());
+    std::fill (state.currentAudio().left, state.currentAudio().left + 64, 0.75f);
+    state.setHold (Debug::State::Hold::none);
+    link.memory.reply.signal();
+    audio.join();
+    EXPECT_EQ (out, std::vector<float> (64, 0.75f));
+    EXPECT_EQ (state.getFlags() & Flag::timedOut, 0);
+
+    // A holder that has gone ends the hold: the limit applies again.
+    state.setHold (Debug::State::Hold::briefly);
+    state.extension.holder = 0;
     link.block();
     EXPECT_NE (state.getFlags() & Flag::timedOut, 0);
 }

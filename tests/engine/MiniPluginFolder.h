@@ -11,7 +11,7 @@ class MiniPluginFolder
 {
 public:
     MiniPluginFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("plugins", ""))
+        : folder (juce::File::createTempFile ("plugins").withFileExtension ({}))
     {
         folder.createDirectory();
         PluginBundle::useBundleAt (folder.getChildFile ("Host.vst3"));

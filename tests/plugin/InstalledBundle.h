@@ -11,7 +11,7 @@ class InstalledBundle
 {
 public:
     InstalledBundle (const juce::String& deliverable, const juce::String& fixture, const juce::String& miniPlugin)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vst3", ""))
+        : folder (juce::File::createTempFile ("vst3").withFileExtension ({}))
     {
         folder.createDirectory();
         bundle = folder.getChildFile (deliverable + ".vst3");

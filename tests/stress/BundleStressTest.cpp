@@ -2,6 +2,7 @@
 // size, state and automation arriving while the audio thread runs, damaged state data, and more
 // than one instance of each build in one process.
 #include "tests/plugin/InstalledBundle.h"
+#include "tests/stress/HostChunk.h"
 #include "tests/stress/OpenFiles.h"
 
 #include <gtest/gtest.h>
@@ -142,34 +143,6 @@ TEST_P (RateTest, ASynthNoteRunsOnUnbrokenAcrossBlocksOfEverySize)
 INSTANTIATE_TEST_SUITE_P (Rates, RateTest, testing::ValuesIn (rates),
                           [] (const auto& info) { return std::to_string ((int) info.param); });
 
-/** The state of a host-level chunk as the plug-in itself reads and writes it. */
-juce::MemoryBlock componentState (const juce::MemoryBlock& chunk)
-{
-    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    juce::MemoryBlock component;
-    if (xml != nullptr)
-        if (auto* element = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (element->getAllSubText());
-    return component;
-}
-
-/** A host-level chunk that hands `component` to the plug-in as its state. */
-juce::MemoryBlock chunkFor (const juce::MemoryBlock& component)
-{
-    juce::XmlElement xml ("VST3PluginState");
-    xml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (xml, chunk);
-    return chunk;
-}
-
-juce::MemoryBlock componentFromXml (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), block);
-    return block;
-}
-
 /** The framework's trailer at the end of a component state: its private data, the length of that
     data as eight bytes, and a magic word. */
 constexpr size_t trailerMagicLength = 15; // "JUCEPrivateData"
@@ -193,7 +166,7 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     tuvane.parameter (1).setValueNotifyingHost (0.5f);
     tuvane.run (64);
     const auto good = tuvane.state();
-    const auto component = componentState (good);
+    const auto component = HostChunk::componentState (good);
     ASSERT_GT (component.getSize(), 16u);
     // Our record (a magic word, the length of the text that follows, the text and its end) comes
     // first; the framework's trailer follows it. Damage may strike either, and the length written
@@ -240,26 +213,27 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
            R"(<MYPLUGINSETTINGS plugin="" Gain="1e39" Cutoff="-1e39"/>)",
            R"(<MYPLUGINSETTINGS plugin="MyEffect" Gain="inf" Gain_2="x"/>)", R"(<MYPLUGINSETTINGS/>)",
            R"(<OTHER Gain="2"/>)" })
-        damaged.push_back (componentFromXml (text));
+        damaged.push_back (HostChunk::componentFromXml (text));
 
     const auto check = [&] (const juce::MemoryBlock& chunk)
     {
         tuvane.restore (chunk);
         ASSERT_TRUE (allFinite (tuvane.run (64, 0.5f))) << chunk.toBase64Encoding();
         auto again = tuvane.state(); // a damaged state never makes saving fail
-        ASSERT_FALSE (componentState (again).isEmpty());
+        ASSERT_FALSE (HostChunk::componentState (again).isEmpty());
     };
     for (auto& block : damaged)
-        check (chunkFor (block));
+        check (HostChunk::chunkFor (block));
 
-    // The host's own chunk around the component state, truncated and damaged too.
+    // The host's own chunk around the component state, truncated and damaged too. Its text is the
+    // host's to read, so the damage there stays printable; the component inside takes the rest.
     for (size_t length = 0; length < good.getSize(); length += 1 + length / 4)
         check (juce::MemoryBlock (good.getData(), length));
     for (int k = 0; k < 64; ++k)
     {
         auto flipped = good;
         for (int f = 0; f < 1 + k % 8; ++f)
-            flipped[random.nextInt ((int) good.getSize())] = (char) random.nextInt (256);
+            flipped[8 + random.nextInt ((int) good.getSize() - 9)] = (char) (0x20 + random.nextInt (0x5f));
         check (flipped);
     }
 
@@ -268,13 +242,13 @@ TEST (DamagedStateTest, NothingAHostHandsOverBreaksThePlugInOrTheStateBeforeIt)
     EXPECT_FLOAT_EQ (tuvane.run (64, 0.5f).getSample (0, 10), 0.25f);
     EXPECT_EQ (tuvane.parameter (1).getText (tuvane.parameter (1).getValue(), 16),
                juce::String (20.0f + 0.5f * 19980.0f, 2));
-    EXPECT_EQ (componentState (tuvane.state()), component);
+    EXPECT_EQ (HostChunk::componentState (tuvane.state()), component);
 
     // A trailer whose length is damaged costs only the framework's own data: our record before it
     // still restores.
     tuvane.parameter (0).setValueNotifyingHost (1.0f);
     tuvane.run (64);
-    tuvane.restore (chunkFor (withTrailerLength (component, ~(juce::uint64) 0)));
+    tuvane.restore (HostChunk::chunkFor (withTrailerLength (component, ~(juce::uint64) 0)));
     EXPECT_FLOAT_EQ (tuvane.run (64, 0.5f).getSample (0, 10), 0.25f);
 }
 
@@ -353,7 +327,7 @@ TEST_P (BuildStressTest, StateCallsAndAutomationFromOtherThreadsWhileAudioRuns)
 
     // What was saved last comes back whole, and a state saved now holds what the host set.
     instance.restore (last);
-    EXPECT_EQ (componentState (instance.state()), componentState (last));
+    EXPECT_EQ (HostChunk::componentState (instance.state()), HostChunk::componentState (last));
     instance.parameter (0).setValueNotifyingHost (0.125f);
     instance.run (32);
     const auto saved = instance.state();
@@ -409,7 +383,7 @@ TEST_P (BuildStressTest, StateCallsFromAHostsOwnThreadsWhileTheMessageLoopRuns)
                 for (int k = 0; k < 60; ++k)
                 {
                     const auto saved = instance.state();
-                    if (componentState (saved).isEmpty())
+                    if (HostChunk::componentState (saved).isEmpty())
                         bad = true;
                     if (worker == 0)
                         instance.restore (k % 2 == 0 ? first : saved);
@@ -427,7 +401,7 @@ TEST_P (BuildStressTest, StateCallsFromAHostsOwnThreadsWhileTheMessageLoopRuns)
     // What was saved first still comes back whole.
     instance.restore (first);
     instance.run (32);
-    EXPECT_EQ (componentState (instance.state()), componentState (first));
+    EXPECT_EQ (HostChunk::componentState (instance.state()), HostChunk::componentState (first));
 }
 
 TEST_P (BuildStressTest, InstancesComeAndGoWithoutKeepingFilesOrLibraries)

@@ -1,4 +1,5 @@
 #include "studio/editor/Editor.h"
+#include "studio/editor/Editors.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
 #include "studio/pane/Component.h"
 #include "studio/projects/BackgroundSource.h"
@@ -135,5 +136,54 @@ TEST_F (EditorTest, AGutterClickFlipsTheBreakpointOfTheRowsLineAndMarksIt)
 
     gutter->mouseDown (click);
     EXPECT_FALSE (project.sources[0].document.isBreakpoint (13));
+}
+
+TEST_F (EditorTest, AStopOnALineOutOfSightBringsItIntoView)
+{
+    juce::String text;
+    for (int i = 1; i <= 200; ++i)
+        text << "line " << i << "\n";
+    project.sources[0].document.replaceAllContent (text);
+    Code::Editor editor (project.sources[0], project, tokeniser);
+    editor.setSize (300, 200);
+    const auto shows = [&] (int line)
+    {
+        const int first = editor.getFirstLineOnScreen();
+        return line - 1 >= first && line - 1 < first + editor.getNumLinesOnScreen();
+    };
+    for (int line : { 150, 3, 199 })
+    {
+        editor.setLocation ({ "Fuzz.cpp", line, 1 });
+        EXPECT_TRUE (shows (line)) << line;
+    }
+
+    // A stop that can already be seen leaves the view where the user put it.
+    editor.scrollToLine (100);
+    editor.setLocation ({ "Fuzz.cpp", 102, 1 });
+    EXPECT_EQ (editor.getFirstLineOnScreen(), 100);
+}
+
+TEST_F (EditorTest, TheEditorsFindAFileByItsNameOnTheTabsAndForgetAPlaceEverywhere)
+{
+    project.sources[0].file = juce::File ("/src/Fuzz.cpp");
+    project.sources[1].file = juce::File ("/src/Fuzz.h");
+    TabbedComponent_ tabs;
+    Code::Editors list (tabs);
+    for (int i : { 0, 1 })
+    {
+        auto* editor = list.editors.add (new Code::Editor (project.sources[i], project, tokeniser));
+        tabs.addTab (project.sources[i].file.getFileName(), juce::Colours::black, editor, false);
+    }
+    EXPECT_EQ (list.findEditorTab ("Fuzz.h"), 1);
+    EXPECT_EQ (list.findEditor ("Fuzz.h"), list.editors[1]);
+    EXPECT_EQ (list.findEditorTab ("fuzz.h"), -1); // names compare case-sensitively
+    EXPECT_EQ (list.findEditor ("Other.cpp"), nullptr);
+
+    list.location = { "Fuzz.h", 3, 1 };
+    list.editors[1]->setLocation (list.location);
+    list.resetLocation();
+    EXPECT_TRUE (list.location.file.isEmpty());
+    EXPECT_TRUE (list.editors[1]->getLocation().file.isEmpty());
+    tabs.clearTabs();
 }
 } // namespace

@@ -80,6 +80,33 @@ TEST_F (ProjectTest, ReloadingTheTextJustSavedKeepsTheBreakpointsAndANewTextRepl
     EXPECT_FALSE (project.hasUnsavedSources());
 }
 
+TEST_F (ProjectTest, ALineBreakTypedIntoASourceIsSavedAsOneLineFeed)
+{
+    write ("Fuzz.cpp", "one\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    juce::CodeEditorComponent editor (project.sources[0].document, nullptr);
+    editor.moveCaretToEnd (false);
+    editor.insertTextAtCaret ("two");
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (project.save());
+    EXPECT_EQ (src().getChildFile ("Fuzz.cpp").loadFileAsString(), "one\ntwo\n");
+}
+
+TEST_F (ProjectTest, AfterSwitchingProjectUndoNeverBringsBackTheOtherProjectsText)
+{
+    write ("Fuzz.cpp", "fuzz\n");
+    write ("Hum.cpp", "hum\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    auto& document = project.sources[0].document;
+    document.toggleBreakpoint (1);
+    project.load ("Hum");
+    EXPECT_EQ (document.getAllContent(), "hum\n");
+    EXPECT_FALSE (document.isBreakpoint (1));
+    document.undo();
+    EXPECT_EQ (document.getAllContent(), "hum\n");
+    EXPECT_FALSE (project.hasUnsavedSources());
+}
+
 TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 {
     write ("Fuzz.cpp", "old");

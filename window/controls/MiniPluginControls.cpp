@@ -39,7 +39,7 @@ MiniPluginControls::~MiniPluginControls() { clear(); }
 void MiniPluginControls::clear()
 {
     labels.clear();
-    components.clear();
+    controlComponents.clear();
     specs.clear();
     pressed.clear();
 }
@@ -120,7 +120,7 @@ void MiniPluginControls::rebuild (const MiniPlugin::Parameters& table)
         pressed.add (false);
 
         auto* label = labels.add (std::make_unique<juce::Label>());
-        auto* component = components.add (create (spec));
+        auto* component = controlComponents.add (create (spec));
 
         if (component == nullptr)
             continue;
@@ -163,10 +163,10 @@ juce::Rectangle<int> MiniPluginControls::boundsFor (const ControlSpec& spec, int
 
 int MiniPluginControls::place()
 {
-    for (int j = 0; j < components.size() && components[j] != nullptr; ++j)
+    for (int j = 0; j < controlComponents.size() && controlComponents[j] != nullptr; ++j)
     {
         const auto bounds = boundsFor (specs.getReference (j), j);
-        components[j]->setBounds (bounds);
+        controlComponents[j]->setBounds (bounds);
 
         // Set after the component, which would otherwise move its attached label again.
         labels[j]->setBounds (bounds.getX() - 20, bounds.getY() - 20, bounds.getWidth() + 40, 20);
@@ -180,26 +180,29 @@ int MiniPluginControls::bottomExtent() const
     // Wide arithmetic: a record may hold any bounds at all.
     juce::int64 bottom = minimumBottom;
 
-    for (auto* c : components)
+    for (auto* c : controlComponents)
         if (c != nullptr)
             bottom = juce::jmax (bottom, (juce::int64) c->getY() + c->getHeight());
 
     return (int) juce::jmin (bottom, (juce::int64) std::numeric_limits<int>::max() / 2);
 }
 
-int MiniPluginControls::indexOf (const juce::Component* c) const { return c == nullptr ? -1 : components.indexOf (c); }
+int MiniPluginControls::indexOf (const juce::Component* c) const
+{
+    return c == nullptr ? -1 : controlComponents.indexOf (c);
+}
 
 void MiniPluginControls::mirror()
 {
     const juce::ScopedValueSetter<bool> guard (mirroring, true);
 
-    for (int j = 0; j < components.size() && components[j] != nullptr; ++j)
+    for (int j = 0; j < controlComponents.size() && controlComponents[j] != nullptr; ++j)
     {
         const auto v = target.getParameterValue (j);
         if (std::isnan (v))
             continue;
 
-        auto* c = components[j];
+        auto* c = controlComponents[j];
 
         switch (specs.getReference (j).type)
         {

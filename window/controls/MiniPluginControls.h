@@ -35,8 +35,8 @@ public:
     /** The slot of a component, or -1 when it is none of the controls. */
     int indexOf (const juce::Component*) const;
 
-    int size() const noexcept { return components.size(); }
-    juce::Component* component (int index) const { return components[index]; }
+    int size() const noexcept { return controlComponents.size(); }
+    juce::Component* component (int index) const { return controlComponents[index]; }
     juce::Label* label (int index) const { return labels[index]; }
     const ControlSpec& spec (int index) const { return specs.getReference (index); }
 
@@ -55,7 +55,7 @@ private:
     ControlTarget& target;
     juce::Array<ControlSpec> specs;
     juce::OwnedArray<juce::Label> labels;
-    juce::OwnedArray<juce::Component> components;
+    juce::OwnedArray<juce::Component> controlComponents;
     juce::Array<bool> pressed;
     bool mirroring = false;
 };

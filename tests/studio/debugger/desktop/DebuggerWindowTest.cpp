@@ -1,0 +1,347 @@
+#include "engine/Orvane.h"
+#include "engine/Tuvane.h"
+#include "platform/PluginBundle.h"
+#include "plugin/HostParameter.h"
+#include "studio/debugger/Debugger.h"
+#include "studio/pane/Component.h"
+#include "window/PluginAudioProcessorEditor.h"
+
+#include "tests/studio/debugger/Leftovers.h"
+#include "tests/window/desktop/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using namespace Desktop;
+using Flag = Debug::State::Flag;
+
+template <typename Type>
+Type* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+        if (auto* deeper = findChild<Type> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+struct Road
+{
+    IPlugin::Type type;
+    const char* bundle;
+    const char* breakpointText; // the line that the gutter click marks
+    const char* local;          // a local variable of that line's function
+    const char* pitch;          // how the voice's pitch reads, for the synth
+    const char* crashWhen;      // a condition on the last dial, which the user turns up
+};
+
+/** The value shown for the first variable of that name, at any depth; empty when there is none. */
+juce::String valueOf (const juce::XmlElement& parent, const juce::String& name)
+{
+    for (auto* e : parent.getChildIterator())
+    {
+        if (e->getStringAttribute ("Name").trimCharactersAtStart ("+-") == name)
+            return e->getStringAttribute ("Value");
+        if (auto v = valueOf (*e, name); v.isNotEmpty())
+            return v;
+    }
+    return {};
+}
+
+/** The real window of a deliverable, with its own bundle's starter project, templates and
+    helper programs, a render thread as a host's audio thread, and the real pointer and keys. */
+class DebuggerWindowTest : public testing::TestWithParam<Road>
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("debugger-window");
+        folder.getChildFile ("home").createDirectory();
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        ::setenv ("HOME", folder.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+        const juce::File built (juce::String (VEMO_PLUGINS_DIR) + "/" + GetParam().bundle + ".vst3");
+        const auto bundle = folder.getChildFile (juce::String (GetParam().bundle) + ".vst3");
+        for (auto part : { "Contents/Resources", "Contents/Helpers" })
+            ASSERT_TRUE (built.getChildFile (part).copyDirectoryTo (bundle.getChildFile (part)));
+        for (auto name : { "vorla-debugger", "vorla-debug-host" })
+            bundle.getChildFile ("Contents/Helpers").getChildFile (name).setExecutePermission (true);
+        // The starter project, built as the build builds it, beside the bundle.
+        const auto starter = juce::String (GetParam().type == IPlugin::Synth ? "MySynth" : "MyEffect") + ".dylib";
+        ASSERT_TRUE (built.getSiblingFile (starter).copyFileTo (folder.getChildFile (starter)));
+        PluginBundle::useBundleAt (bundle);
+
+        processor = std::make_unique<PluginAudioProcessor> (GetParam().type);
+        HostParameter::addAllTo (*processor);
+        processor->setEditorFactory (PluginAudioProcessorEditor::create);
+        processor->setRateAndBufferSizeDetails (48000.0, 64);
+        processor->prepareToPlay (48000.0, 64);
+        audio = std::thread ([this] { render(); });
+    }
+
+    void TearDown() override
+    {
+        frame = nullptr;
+        stopAudio = true;
+        if (audio.joinable())
+            audio.join();
+        processor = nullptr;
+        PluginBundle::useBundleAt ({});
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    /** The host's audio thread: blocks at a steady pace, and a key pressed when asked. */
+    void render()
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        while (!stopAudio)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (playNote.exchange (false))
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
+            processor->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    PluginAudioProcessorEditor& open()
+    {
+        frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded(), juce::Point<int> (0, 0));
+        auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
+        EXPECT_TRUE (runUntil ([&] { return editor.hasStarted() && frame->getPeer() != nullptr; }));
+        // Clicks reach the window only once the window manager has taken it on.
+        X11Connection x11;
+        EXPECT_TRUE (runUntil ([&] { return x11.isManaged (handleOf (*frame)); }));
+        return editor;
+    }
+
+    /** A click at a point of a component, counted from the host window's corner as the X server
+        sees it, wherever the window manager put the window. */
+    void clickAt (juce::Component& c, juce::Point<int> p) { click (frame->getLocalPoint (&c, p), frame->getPeer()); }
+    void clickOn (juce::Component& c) { clickAt (c, c.getLocalBounds().getCentre()); }
+
+    /** A click in the editor's gutter on the line. */
+    void clickGutter (Code::Editor& editor, int line)
+    {
+        auto* gutter = findChild<Code::Editor::GutterComponent> (editor);
+        ASSERT_NE (gutter, nullptr);
+        const int h = editor.getLineHeight();
+        clickAt (*gutter, { gutter->getWidth() / 2, (line - 1 - editor.getFirstLineOnScreen()) * h + h / 2 });
+    }
+
+    bool variablesShow (Code::Editor& editor, const juce::String& name)
+    {
+        auto& view = editor.getVariables();
+        if (!view.isShowing())
+            return false;
+        for (auto* e : view.getRoot().getChildIterator())
+            if (e->getStringAttribute ("Name").trimCharactersAtStart ("+-") == name)
+                return true;
+        for (auto* outer : view.getRoot().getChildIterator())
+            for (auto* e : outer->getChildIterator())
+                if (e->getStringAttribute ("Name").trimCharactersAtStart ("+-") == name)
+                    return true;
+        return false;
+    }
+
+    /** Opens the studio with the window's Edit button; its first editor shows the project. */
+    Code::Component& openStudio (PluginAudioProcessorEditor& window)
+    {
+        window.setSize (640, 360);
+        const int ticks = window.getTickCount();
+        EXPECT_TRUE (
+            runUntil ([&] { return window.getEditButton().isShowing() && window.getTickCount() > ticks + 1; }));
+        clickOn (window.getEditButton());
+        auto* pane = findChild<Code::Component> (window.getStudio());
+        EXPECT_NE (pane, nullptr);
+        EXPECT_TRUE (runUntil ([&] { return pane->isShowing() && pane->getEditors().size() > 0; }));
+        return *pane;
+    }
+
+    static int lineOf (Code::Editor& editor, const juce::String& text)
+    {
+        return 1 + juce::StringArray::fromLines (editor.getDocument().getAllContent()).indexOf (text);
+    }
+
+    /** Ctrl+D in the editor: a debug build, then the debugger, which waits for the debug host. */
+    void startDebugging (Code::Component& pane, Code::Editor& editor)
+    {
+        clickOn (editor);
+        xdotool ({ "key", "ctrl+d" });
+        EXPECT_TRUE (runUntil (
+            [&]
+            {
+                auto* d = pane.getDebugger();
+                return d != nullptr && d->getState() != nullptr && d->getTask() == 3
+                       && (d->getState()->getFlags() & Flag::initialising) == 0;
+            }))
+            << pane.getConsole().getView().getText();
+    }
+
+    /** With VEMO_SNAPSHOT_DIR set, keeps a picture of the window there, to look at. */
+    void snapshot (juce::Component& window, const juce::String& name)
+    {
+        const auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {});
+        if (dir.isEmpty())
+            return;
+        juce::FileOutputStream out (juce::File (dir).getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out);
+    }
+
+    juce::File folder;
+    juce::String previousHome;
+    std::unique_ptr<PluginAudioProcessor> processor;
+    std::unique_ptr<HostFrame> frame;
+    std::thread audio;
+    std::atomic<bool> stopAudio{ false }, playNote{ false };
+    std::atomic<int> blocks{ 0 };
+};
+
+TEST_P (DebuggerWindowTest, AGutterClickAndCtrlDStopShowResumeAndCloseWhilePausedLeavesNothing)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    const int line = lineOf (editor, GetParam().breakpointText);
+    ASSERT_GT (line, 0);
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    auto& state = *pane.getDebugger()->getState();
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << "the names go as soon as both sides hold the state";
+
+    const auto paused = [&]
+    {
+        return (state.getFlags() & Flag::paused) != 0 && editor.getLocation().line == line
+               && variablesShow (editor, GetParam().local);
+    };
+    // The console's tab came to the front with the debugger; the source's tab goes back to it.
+    clickOn (*pane.getTabs().getTabbedButtonBar().getTabButton (0));
+    ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }));
+    editor.scrollToLine (juce::jmax (0, line - 5));
+    clickGutter (editor, line);
+    playNote = true; // the synth's code runs while a key is down
+    const bool pausedThere = runUntil (paused);
+    snapshot (window, juce::String ("debugger-paused-") + GetParam().bundle + ".png");
+    ASSERT_TRUE (pausedThere) << "flags " << state.getFlags() << ", at line " << editor.getLocation().line << " of "
+                              << line << "\n"
+                              << pane.getConsole().getView().getText();
+    EXPECT_TRUE (pane.getButton ("Resume").isShowing());
+    if (GetParam().type == IPlugin::Synth)
+    {
+        EXPECT_EQ (valueOf (editor.getVariables().getRoot(), "pitch"), GetParam().pitch);
+    }
+
+    // While paused the window lives: a dial turns and the ticks go on.
+    const int ticks = window.getTickCount();
+    if (window.getControls().size() > 0)
+    {
+        auto& dial = *window.getControls().component (0);
+        const auto centre = frame->getLocalPoint (&dial, dial.getLocalBounds().getCentre());
+        drag (centre, centre - juce::Point<int> (0, 30), frame->getPeer());
+    }
+    EXPECT_TRUE (runUntil ([&] { return window.getTickCount() > ticks + 2; }));
+
+    // Resume goes on to the next call, which stops on the same line again.
+    const auto stops = [&] { return pane.getConsole().getView().getText().removeCharacters ("\r"); };
+    const auto countStops = [&]
+    {
+        int n = 0;
+        for (auto& l : juce::StringArray::fromLines (stops()))
+            n += l.contains ("stop reason = breakpoint") ? 1 : 0;
+        return n;
+    };
+    const int stopsSoFar = countStops();
+    clickOn (pane.getButton ("Resume"));
+    ASSERT_TRUE (runUntil ([&] { return countStops() > stopsSoFar && paused(); }));
+
+    // Removed while paused, the breakpoint stops nothing more: blocks go through the debug host.
+    clickGutter (editor, line);
+    clickOn (pane.getButton ("Resume"));
+    ASSERT_TRUE (runUntil ([&] { return (state.getFlags() & Flag::stopped) == 0; }));
+    const int running = blocks;
+    ASSERT_TRUE (runUntil ([&] { return blocks > running + 200; }));
+    EXPECT_EQ (state.getFlags() & (Flag::stopped | Flag::timedOut), 0);
+    EXPECT_FALSE (pane.getButton ("Resume").isShowing());
+
+    // Added while running, it stops again; then the window closes while paused.
+    clickGutter (editor, line);
+    playNote = true;
+    ASSERT_TRUE (runUntil (paused)) << pane.getConsole().getView().getText();
+    frame = nullptr;
+    EXPECT_TRUE (runUntil ([&] { return Leftovers::childProcessCount() == 0; }));
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    const int afterClose = blocks;
+    EXPECT_TRUE (runUntil ([&] { return blocks > afterClose + 20; })) << "the host's audio goes on";
+}
+
+TEST_P (DebuggerWindowTest, ANullPointerWriteShowsTheSalmonLineAndCtrlBThenLeavesNothing)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    const int line = lineOf (editor, GetParam().breakpointText);
+    ASSERT_GT (line, 0);
+
+    // The user writes through a null pointer on the line after the marked one, once the last
+    // dial is turned up: until the debugger has taken it over, the debug build runs in the host.
+    auto& document = editor.getDocument();
+    const auto indent = document.getLine (line - 1).initialSectionContainingOnly (" ");
+    document.insertText (juce::CodeDocument::Position (document, line, 0),
+                         indent + GetParam().crashWhen + "*static_cast<volatile int*> (nullptr) = 1;\n");
+    const int crashLine = line + 1;
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    auto& state = *pane.getDebugger()->getState();
+    ASSERT_TRUE (runUntil ([&] { return window.getControls().size() == 4; }));
+    auto& dial = *window.getControls().component (3);
+    const auto centre = frame->getLocalPoint (&dial, dial.getLocalBounds().getCentre());
+    auto* dialValue = window.getProcessor()->getEffect() != nullptr
+                          ? &window.getProcessor()->getEffect()->getParameters()->controls[3].value
+                          : &window.getProcessor()->getSynth()->getParameters()->controls[3].value;
+    for (int turn = 0; turn < 10 && *dialValue < 0.95f; ++turn)
+        drag (centre, centre - juce::Point<int> (0, juce::jmin (60, centre.y - 2)), frame->getPeer());
+    ASSERT_GE (*dialValue, 0.95f);
+    playNote = true;
+
+    ASSERT_TRUE (
+        runUntil ([&] { return (state.getFlags() & Flag::exception) != 0 && editor.getLocation().line == crashLine; }))
+        << "flags " << state.getFlags() << ", at line " << editor.getLocation().line << " of " << crashLine << "\n"
+        << pane.getConsole().getView().getText();
+    EXPECT_EQ (pane.getStatusBar().getText(), "Debugging exception.");
+    snapshot (window, juce::String ("debugger-crashed-") + GetParam().bundle + ".png");
+    const int crashedAt = blocks;
+    EXPECT_TRUE (runUntil ([&] { return blocks > crashedAt + 50; })) << "the host plays on";
+
+    // Ctrl+B builds anew: the debugging run and everything it started go.
+    clickOn (editor);
+    xdotool ({ "key", "ctrl+b" });
+    EXPECT_TRUE (runUntil (
+        [&] {
+            return pane.getDebugger() == nullptr && pane.getBuilder() == nullptr && Leftovers::childProcessCount() == 0;
+        }));
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    EXPECT_TRUE (runUntil ([&] { return !pane.getButton ("Resume").isVisible(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Deliverables, DebuggerWindowTest,
+                          testing::Values (Road{ IPlugin::Effect, "Tuvane",
+                                                 "        const float delay = time * sampleRate;", "delay", "",
+                                                 "if (mix > 0.9f) " },
+                                           Road{ IPlugin::Synth, "Orvane",
+                                                 "            const float bend = synth.brightness * shine() * sin "
+                                                 "(modulator += frequency);",
+                                                 "frequency", "A5 (440.000 Hz)", "if (synth.volume > 0.9f) " }),
+                          [] (const auto& info) { return std::string (info.param.bundle); });
+} // namespace
