@@ -1,6 +1,8 @@
 #include "benchmarks/Figure.h"
+#include "platform/PluginBundle.h"
 #include "studio/help/Help.h"
 #include "studio/help/HelpSettings.h"
+#include "window/PluginAudioProcessorEditor.h"
 
 #include <atomic>
 #include <chrono>
@@ -103,26 +105,33 @@ double oneCoreNow()
     return used / std::chrono::duration<double> (Clock::now() - begin).count();
 }
 
-/** Opens the help pane on the welcome page and watches both sides while it shows it untouched. */
+/** Opens the plug-in window with its studio, shows the help pane on the welcome page and watches
+    both sides while it stays open untouched. */
 std::vector<Figure> measureIdle()
 {
     auto bundle = juce::File (VEMO_PLUGINS_DIR).getChildFile ("Orvane.vst3");
+    PluginBundle::useBundleAt (bundle);
     Code::HelpSettings::current() = Code::HelpSettings::forResources (bundle.getChildFile ("Contents/Resources"));
 
-    juce::Component window;
-    Code::Help help;
-    window.addAndMakeVisible (help);
-    window.setBounds (40, 40, 800, 600);
-    help.setBounds (400, 24, 400, 576);
-    window.addToDesktop (0);
-    window.setVisible (true);
-    help.attach (&window);
+    PluginAudioProcessor processor (IPlugin::Synth);
+    processor.setEditorFactory (PluginAudioProcessorEditor::create);
+    processor.prepareToPlay (48000.0, 256);
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
+    auto& editor = dynamic_cast<PluginAudioProcessorEditor&> (*window);
+    editor.setTopLeftPosition (40, 40);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    while (!editor.hasStarted())
+        runFor (0.05);
+    editor.showCode (true);
+    auto& help = *editor.getHelp();
 
-    // What the message loop costs with the window open and no help shown: the host's floor.
+    // What the message loop costs with the window and its studio open and no help shown: the
+    // host's floor.
     runFor (1.0);
     auto hostBaseline = hostCpuPerSecondOver (5.0);
 
-    help.setVisible (true);
+    editor.showHelp (true);
 
     std::vector<Figure> figures;
     auto* view = help.getWebView();
@@ -136,6 +145,8 @@ std::vector<Figure> measureIdle()
                       view != nullptr ? view->getProblem().toRawUTF8() : "no web view");
         // Nothing measured is a miss, not a pass.
         figures.push_back ({ "help pane open and idle: not shown", "s", std::nan (""), 1.0, 0.02 });
+        window = nullptr;
+        PluginBundle::useBundleAt ({});
         return figures;
     }
 
@@ -154,8 +165,9 @@ std::vector<Figure> measureIdle()
     figures.push_back ({ "help pane open and idle: viewer's CPU per second, to one core", "s", viewer, core, 0.02 });
     figures.push_back (
         { "help pane open and idle: host's CPU per second, to help hidden", "s", host, hostBaseline, 1.5 });
-    help.setVisible (false);
-    window.removeFromDesktop();
+    editor.showHelp (false);
+    window = nullptr;
+    PluginBundle::useBundleAt ({});
     return figures;
 }
 

@@ -61,11 +61,57 @@ inline bool isViewable (unsigned long window)
     return viewable;
 }
 
-/** Closes the message boxes the synth build shows when it finds no mini plugin to start with. */
-inline void closeMessageBoxes()
+/** What the X server shows of a window, counted from the corner of another (the host's frame). */
+struct Shown
 {
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-            box->exitModalState (0);
+    juce::Rectangle<int> area, screen;
+    bool viewable = false, filled = false;
+};
+
+inline Shown shownIn (unsigned long window, unsigned long frame)
+{
+    Shown shown;
+    auto* d = XOpenDisplay (nullptr);
+    if (d == nullptr)
+        return shown;
+    XWindowAttributes a{};
+    Window child = 0;
+    int x = 0, y = 0, sx = 0, sy = 0;
+    if (XGetWindowAttributes (d, (Window) window, &a) != 0
+        && XTranslateCoordinates (d, (Window) window, (Window) frame, 0, 0, &x, &y, &child) != 0
+        && XTranslateCoordinates (d, (Window) window, a.root, 0, 0, &sx, &sy, &child) != 0)
+    {
+        shown.area = { x, y, a.width, a.height };
+        shown.screen = { sx, sy, a.width, a.height };
+        shown.viewable = a.map_state == IsViewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, (Window) window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes inner{};
+                shown.filled =
+                    shown.filled
+                    || (XGetWindowAttributes (d, children[i], &inner) != 0 && inner.map_state == IsViewable
+                        && inner.x == 0 && inner.y == 0 && inner.width == a.width && inner.height == a.height);
+            }
+            XFree (children);
+        }
+    }
+    XCloseDisplay (d);
+    return shown;
 }
+
+/** The start page on the screen, over the controls of the window in the given frame: the current
+    tab (0 "BUILD" to 3 "SUPPORT") in its accent colour. Only once it is painted does the window
+    take clicks. */
+inline bool startPageShows (unsigned long frame, int currentTab = 0)
+{
+    const int tabLeft[] = { 20, 95, 195, 270 };
+    const auto screen = shownIn (frame, frame).screen;
+    const auto page = HelpTesting::grabScreen ({ screen.getX() + 10, screen.getY() + 7, 380, 237 });
+    return page.isValid() && page.getPixelAt (tabLeft[currentTab] + 8, 89 + 10) == juce::Colour (0xff025e80);
+}
+
 } // namespace HelpDesktop

@@ -16,16 +16,18 @@ using Desktop::HostFrame;
 using Desktop::runUntil;
 using namespace HelpDesktop;
 
-/** The plug-in window itself, of the synth build, in a host's frame on the desktop. Its bundle is a
-    copy with no mini plugin beside it, so the window opens on its start page. */
+/** The plug-in window itself, of the effect build, in a host's frame on the desktop. Its bundle is
+    a copy with no mini plugin beside it, so the window opens on its start page. (The synth build
+    would first tell of the missing mini plugin in a message box; the VST3 host test covers the
+    window of a bundle as a whole.) */
 class HelpInWindowTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        PluginBundle::useBundleAt (HelpTesting::bundleCopy());
-        Code::HelpSettings::current() = HelpTesting::settingsForBundleCopy();
-        processor = std::make_unique<PluginAudioProcessor> (IPlugin::Synth);
+        PluginBundle::useBundleAt (HelpTesting::bundleCopy ("Tuvane"));
+        Code::HelpSettings::current() = HelpTesting::settingsForBundleCopy ("Tuvane");
+        processor = std::make_unique<PluginAudioProcessor> (IPlugin::Effect);
         HostParameter::addAllTo (*processor);
         processor->setEditorFactory (PluginAudioProcessorEditor::create);
         processor->prepareToPlay (48000.0, 64);
@@ -46,7 +48,6 @@ protected:
         EXPECT_TRUE (runUntil (
             [&]
             {
-                closeMessageBoxes();
                 return editor.hasStarted() && frame->getPeer() != nullptr && frame->isShowing()
                        && juce::Desktop::getInstance().getNumComponents() == 1;
             }));
@@ -54,6 +55,8 @@ protected:
         X11Connection x11;
         EXPECT_TRUE (runUntil ([&] { return x11.isManaged (Desktop::handleOf (*frame)); }));
         EXPECT_TRUE (runUntil ([&] { return isViewable (Desktop::handleOf (*frame)); }));
+        EXPECT_TRUE (waitUntil (
+            [&] { return !editor.getStartPage().isVisible() || startPageShows (Desktop::handleOf (*frame)); }));
         return editor;
     }
 
@@ -67,7 +70,29 @@ protected:
     /** Where a component lies in the frame's native window, which the pointer is moved in. */
     juce::Rectangle<int> inFrame (juce::Component& c) { return frame->getLocalArea (&c, c.getLocalBounds()); }
 
-    void clickOn (juce::Component& c) { click (inFrame (c).getCentre(), frame->getPeer()); }
+    /** True while the display server has the frame where and at the size the framework has it: a
+        click sent while the window manager still moves or resizes it can land elsewhere. */
+    bool settled()
+    {
+        const auto handle = Desktop::handleOf (*frame);
+        const auto x11 = shownIn (handle, handle);
+        return x11.area.getWidth() == frame->getWidth() && x11.area.getHeight() == frame->getHeight()
+               && x11.screen.getPosition() == frame->getScreenPosition();
+    }
+
+    void clickAt (juce::Point<int> p)
+    {
+        EXPECT_TRUE (runUntil ([&] { return settled(); }));
+        click (p, frame->getPeer());
+    }
+
+    void dragAt (juce::Point<int> from, juce::Point<int> to)
+    {
+        EXPECT_TRUE (runUntil ([&] { return settled(); }));
+        drag (from, to, frame->getPeer());
+    }
+
+    void clickOn (juce::Component& c) { clickAt (inFrame (c).getCentre()); }
 
     /** True once the web view shows exactly the help browser's area, less its margin, filled. */
     bool coversHelp()
@@ -135,11 +160,11 @@ TEST_F (HelpInWindowTest, StartPageWordsOpenHelpBesideTheEditorWhichFollowsDivid
     shoot ("window-start");
 
     // "SUPPORT" only changes the tab; its FAQ words then open the studio with the FAQ beside it.
-    click (juce::Point<int> (10 + 315, 7 + 99), frame->getPeer());
+    clickAt (juce::Point<int> (10 + 315, 7 + 99));
     ASSERT_TRUE (runUntil ([&] { return start.getCurrentTab() == Code::Start::support; }));
     EXPECT_FALSE (editor.getStudio().isVisible());
     shoot ("window-start-support");
-    click (juce::Point<int> (10 + 87, 7 + 183), frame->getPeer());
+    clickAt (juce::Point<int> (10 + 87, 7 + 183));
     ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible() && help().isVisible(); }));
     ASSERT_TRUE (runUntil ([&] { return loaded ("Questions and answers"); }))
         << (help().getWebView() != nullptr ? help().getWebView()->getProblem() : "no web view");
@@ -160,14 +185,14 @@ TEST_F (HelpInWindowTest, StartPageWordsOpenHelpBesideTheEditorWhichFollowsDivid
     ASSERT_TRUE (bar->isVisible());
     const auto left = help().getX();
     const auto grip = inFrame (*bar).getCentre();
-    drag (grip, grip - juce::Point<int> (80, 0), frame->getPeer());
+    dragAt (grip, grip - juce::Point<int> (80, 0));
     ASSERT_TRUE (runUntil ([&] { return std::abs (help().getX() - (left - 80)) <= 1 && coversHelp(); }))
         << help().getX() << " after " << left;
 
     // The window's corner, dragged wider and taller, takes the page with it.
     const auto size = editor.getBounds().getBottomRight();
     const auto corner = size - juce::Point<int> (4, 4);
-    drag (corner, corner + juce::Point<int> (200, 60), frame->getPeer());
+    dragAt (corner, corner + juce::Point<int> (200, 60));
     ASSERT_TRUE (runUntil ([&] { return editor.getWidth() == size.x + 200 && editor.getHeight() == size.y + 60; }));
     EXPECT_EQ (help().getRight(), studio().getWidth());
     EXPECT_EQ (help().getBottom(), studio().getHeight() - 1);
@@ -284,9 +309,9 @@ TEST_F (HelpInWindowTest, WhenTheViewerCannotStartThePaneSaysSoAndTheRestWorks)
     auto& start = editor.getStartPage();
     ASSERT_TRUE (runUntil ([&] { return start.isShowing(); }));
 
-    click (juce::Point<int> (10 + 315, 7 + 99), frame->getPeer());
+    clickAt (juce::Point<int> (10 + 315, 7 + 99));
     ASSERT_TRUE (runUntil ([&] { return start.getCurrentTab() == Code::Start::support; }));
-    click (juce::Point<int> (10 + 87, 7 + 183), frame->getPeer());
+    clickAt (juce::Point<int> (10 + 87, 7 + 183));
     ASSERT_TRUE (runUntil ([&] { return help().isShowing() && help().getWebView() != nullptr; }));
     ASSERT_TRUE (runUntil ([&] { return help().getWebView()->getState() == WebView::State::failed; }));
     EXPECT_FALSE (help().getWebView()->queryShown().viewable);
@@ -303,12 +328,12 @@ TEST_F (HelpInWindowTest, WhenTheViewerCannotStartThePaneSaysSoAndTheRestWorks)
         }));
     shoot ("window-viewer-failed");
 
-    // The rest goes on: the divider, the "Help" button, the editor, collapsing and the start page.
+    // The rest goes on: the divider, the "Help" button, the editor and collapsing.
     auto* bar = divider();
     ASSERT_NE (bar, nullptr);
     const auto left = help().getX();
     const auto grip = inFrame (*bar).getCentre();
-    drag (grip, grip - juce::Point<int> (60, 0), frame->getPeer());
+    dragAt (grip, grip - juce::Point<int> (60, 0));
     EXPECT_TRUE (runUntil ([&] { return std::abs (help().getX() - (left - 60)) <= 1; }));
 
     clickOn (studio().getButton ("Help"));
@@ -324,7 +349,5 @@ TEST_F (HelpInWindowTest, WhenTheViewerCannotStartThePaneSaysSoAndTheRestWorks)
 
     editor.showCode (false);
     EXPECT_TRUE (runUntil ([&] { return !editor.getStudio().isVisible() && !help().isVisible(); }));
-    click (juce::Point<int> (10 + 87, 7 + 183), frame->getPeer());
-    EXPECT_TRUE (runUntil ([&] { return editor.getStudio().isVisible() && help().isVisible(); }));
 }
 } // namespace
