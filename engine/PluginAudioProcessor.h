@@ -140,8 +140,6 @@ public:
         material; the window's transport row works on both. */
     Recorder recorder;
     ExamplePlayer player;
-    /** The recorder's state under the name the window's timer reads and resets. */
-    std::atomic<int>& recordState = recorder.recordState;
 
 private:
     double getHostSampleRate() const override { return getSampleRate(); }

@@ -2,6 +2,7 @@
 
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
+#include "engine/WarningBox.h"
 #include "resources/artwork/Artwork.h"
 #include "studio/look/StudioColours.h"
 #include "window/timer/LoadMeter.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-const juce::Colour buttonGrey (192, 192, 192), buttonDark (128, 128, 128), recordOn (255, 128, 128);
 const juce::Colour windowFill (116, 116, 116), panelFill (152, 152, 152), panelLine (96, 96, 96);
 const juce::Colour tagLine (0xff666666);
 
@@ -35,14 +35,6 @@ IPlugin* pluginOf (PluginAudioProcessor& p)
     return p.getEffect();
 }
 
-void styleTransportButton (juce::TextButton& button, const juce::String& text, juce::Colour on, bool toggles)
-{
-    button.setButtonText (text);
-    button.setColour (juce::TextButton::buttonColourId, buttonGrey);
-    button.setColour (juce::TextButton::buttonOnColourId, on);
-    button.setClickingTogglesState (toggles);
-    button.setToggleState (false, juce::dontSendNotification);
-}
 } // namespace
 
 juce::AudioProcessorEditor* PluginAudioProcessorEditor::create (PluginAudioProcessor& p)
@@ -66,47 +58,15 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     for (auto& record : defaultParameters.controls)
         record.x = record.y = record.width = record.height = -1;
 
-    addAndMakeVisible (exampleBox);
-    exampleBox.addListener (this);
-    exampleBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (180, 180, 180));
-    exampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
-    exampleBox.setLookAndFeel (&exampleLook);
-    exampleBox.setJustificationType (juce::Justification::centred);
+    transport = std::make_unique<Transport> (static_cast<TransportTarget&> (*this));
+    transport->addTo (*this);
 
-    if (synth)
-    {
-        barSlider.setSliderStyle (juce::Slider::LinearBar);
-        barSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        barSlider.addListener (this);
-        addAndMakeVisible (barSlider);
-    }
-
-    styleTransportButton (playButton, "Play", buttonDark, true);
-    styleTransportButton (stopButton, "Stop", buttonDark, false);
-    styleTransportButton (cycleBypassButton, synth ? "Cycle" : "Bypass", buttonDark, true);
-    styleTransportButton (recordButton, "Record", recordOn, true);
-    styleTransportButton (editButton, "Edit C++", StudioColours::vorlablue, true);
+    editButton.setButtonText ("Edit C++");
     editButton.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
-
-    for (auto* b : { &playButton, &stopButton, &cycleBypassButton, &recordButton, &editButton })
-    {
-        addAndMakeVisible (b);
-        b->addListener (this);
-    }
-
-    const int bothSides = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
-    if (synth)
-    {
-        playButton.setConnectedEdges (bothSides);
-        stopButton.setConnectedEdges (bothSides);
-        cycleBypassButton.setConnectedEdges (bothSides);
-        recordButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
-    }
-    else
-    {
-        playButton.setConnectedEdges (bothSides);
-        stopButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
-    }
+    editButton.setColour (juce::TextButton::buttonOnColourId, StudioColours::vorlablue);
+    editButton.setClickingTogglesState (true);
+    addAndMakeVisible (editButton);
+    editButton.addListener (this);
 
     resizer = std::make_unique<Resizer> (this);
     resizer->scale = s;
@@ -166,6 +126,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     firstTick = true;
     startTimer (timerMs);
     checkFocus();
+    addAndMakeVisible (startPage);
+    transport->selectFirstExample();
 
     // A window that opens loads the processor's current mini plugin again, quietly, once the host
     // has finished opening it, unless the Settings page's project list, selecting it as it was
@@ -197,8 +159,7 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     resizer = nullptr;
 
     observer = nullptr;
-
-    exampleBox.setLookAndFeel (nullptr);
+    transport = nullptr;
     displayTabs.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }
@@ -284,13 +245,13 @@ void PluginAudioProcessorEditor::resized()
     displayFlags = l.displayFlags;
     layoutFlags = l.layoutFlags;
 
-    exampleBox.setBounds (l.exampleBox);
-    playButton.setBounds (l.play);
-    stopButton.setBounds (l.stop);
-    cycleBypassButton.setBounds (l.third);
-    recordButton.setBounds (l.record);
+    transport->exampleBox.setBounds (l.exampleBox);
+    transport->playButton.setBounds (l.play);
+    transport->stopButton.setBounds (l.stop);
+    transport->thirdButton.setBounds (l.third);
+    transport->recordButton.setBounds (l.record);
     if (in.synth)
-        barSlider.setBounds (l.barSlider);
+        transport->barSlider.setBounds (l.barSlider);
 
     layOutTabs (l);
 
@@ -303,6 +264,14 @@ void PluginAudioProcessorEditor::resized()
         keyboard.setAvailableRange (l.lowestKey, l.highestKey);
         keyboard.setBounds (l.keyboard);
         keyboard.setKeyWidth ((float) keyboard.getWidth() / (float) l.keyWidthDivisor);
+    }
+
+    // The grey frame around the web view comes and goes with full screen.
+    if (auto* help = getHelp(); help != nullptr && help->margin != l.helpMargin)
+    {
+        help->margin = l.helpMargin;
+        help->resized();
+        help->repaint();
     }
 
     if (l.placesStudio)
@@ -331,7 +300,10 @@ void PluginAudioProcessorEditor::showCode (bool show)
     if (show)
         studio.setVisible (true);
     else
+    {
         studio.setVisible (false);
+        showHelp (false);
+    }
 
     const auto toggle =
         WindowLayout::toggleStudio (show, isSynth(), resizer->scale, scale, show ? studio.getBottom() : 0);
@@ -354,13 +326,11 @@ void PluginAudioProcessorEditor::timerCallback()
     load = LoadMeter::percent (processor.getBlockSize(), processor.getSampleRate(), processor.processMs.load());
     part->settings.showLoad (load);
 
-    if (processor.recordState.load() == 5)
-    {
-        processor.recordState = 0;
-        playButton.setToggleState (false, juce::sendNotification);
-    }
+    const auto* library = processor.getLibrary();
+    startPage.setVisible (library == nullptr || !library->isOpen());
 
     controls.mirror();
+    transport->tick();
 
     displayFlags =
         drow::DisplayFeed::tick (displayFlags.load(), juce::jmax (0, displayTabs.getCurrentTabIndex()), displays);
@@ -373,9 +343,6 @@ void PluginAudioProcessorEditor::timerCallback()
         setSize (size.x, size.y);
         attachNSWindow();
     }
-
-    if (!isSynth())
-        cycleBypassButton.setToggleState (processor.suspended.load(), juce::dontSendNotification);
 
     editButton.setToggleState (studio.isVisible(), juce::dontSendNotification);
 
@@ -405,8 +372,8 @@ void PluginAudioProcessorEditor::setParameterNotifyingHost (int index, float val
 //==================================================================================================
 void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 {
-    // The mini plugin's controls have their own listener; this is the window's own bar slider or
-    // the Settings page's load meter.
+    // The mini plugin's controls and the transport row's bar slider have their own listeners;
+    // this is the Settings page's load meter.
     if (isSynth())
         checkFocus();
 }
@@ -496,9 +463,35 @@ void PluginAudioProcessorEditor::showSamples (const juce::AudioBuffer<float>& mo
     drow::DisplayFeed::feed (getDisplayFlags(), displays, mono, debugAudio, debugCount, (float) sampleRate);
 }
 
-void PluginAudioProcessorEditor::setPlaybackState (bool playing)
+void PluginAudioProcessorEditor::setPlaybackState (bool playing) { transport->setPlaybackState (playing); }
+
+//==================================================================================================
+void PluginAudioProcessorEditor::showStatus (const juce::String& text, int milliseconds)
 {
-    playButton.setToggleState (playing, juce::dontSendNotification);
+    auto& studioPane = part->studio;
+    if (milliseconds > 0)
+    {
+        studioPane.showStatus (text, milliseconds);
+        return;
+    }
+    // A message without a duration of its own stays until the next one replaces it.
+    studioPane.getStatusBar().setText (text);
+    studioPane.getStatusBar().keep();
+}
+
+void PluginAudioProcessorEditor::plotImpulseResponse (const juce::File& recording)
+{
+    part->studio.plotImpulseResponse (recording);
+}
+
+void PluginAudioProcessorEditor::chooseSaveDestination (std::function<void (const juce::File&)> answer)
+{
+    saveDialog.open (std::move (answer));
+}
+
+void PluginAudioProcessorEditor::showWarning (const juce::String& title, const juce::String& text)
+{
+    WarningBox::show (title, text, WarningBox::Wait::never);
 }
 
 void PluginAudioProcessorEditor::aboutToClose() { unloadMiniPlugin(); }
@@ -526,3 +519,12 @@ void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> s
     resized();
     repaint();
 }
+
+//==================================================================================================
+void PluginAudioProcessorEditor::showHelp (bool show)
+{
+    if (part != nullptr)
+        part->studio.showHelp (show);
+}
+
+Code::Help* PluginAudioProcessorEditor::getHelp() { return part != nullptr ? &part->studio.getHelp() : nullptr; }

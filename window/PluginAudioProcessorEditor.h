@@ -11,9 +11,11 @@
 #include "studio/look/TabbedComponent_.h"
 #include "window/controls/MiniPluginControls.h"
 #include "window/layout/WindowLayout.h"
+#include "window/start/Start.h"
 #include "window/studio/StudioPart.h"
+#include "window/transport/SaveRecordingDialog.h"
+#include "window/transport/Transport.h"
 #include "window/widgets/Holder.h"
-#include "window/widgets/LookAndFeel_CB.h"
 #include "window/widgets/Resizer.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -35,7 +37,9 @@ class PluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::FileDragAndDropTarget,
                                    public Code::Host,
                                    public ProcessorWatcher,
+                                   public Code::StartHost,
                                    private ControlTarget,
+                                   private TransportTarget,
                                    private WindowObserver::Target
 {
 public:
@@ -88,7 +92,12 @@ public:
     void attachNSWindow();
 
     /** Opens the studio below or beside the panel, or closes it and shrinks the window. */
-    void showCode (bool show);
+    void showCode (bool show) override;
+
+    /** Shows or hides the studio's help browser. */
+    void showHelp (bool show) override;
+    Code::Help* getHelp() override;
+    Code::Start& getStartPage() noexcept { return startPage; }
 
     /** Gives the keyboard focus to the on-screen keyboard unless code or text is being typed. */
     void checkFocus() override;
@@ -109,7 +118,7 @@ public:
     juce::Component& getStudio() noexcept { return studio; }
     juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboard; }
     juce::TextButton& getEditButton() noexcept { return editButton; }
-    juce::TextButton& getThirdButton() noexcept { return cycleBypassButton; }
+    Transport& getTransport() noexcept { return *transport; }
     Resizer& getResizer() noexcept { return *resizer; }
     const juce::Image& getLogo() const noexcept { return logoImage; }
     const juce::Image& getBackgroundTile() const noexcept { return backgroundTile; }
@@ -122,6 +131,17 @@ private:
     void onControlChange (int controller, int value) override { processor.onControlChange (controller, value); }
     float getParameterValue (int index) override;
 
+    // TransportTarget: the processor's example player, recorder and bypass flag, and the studio.
+    ExamplePlayer& getPlayer() override { return processor.player; }
+    Recorder& getRecorder() override { return processor.recorder; }
+    std::atomic<bool>& getBypass() override { return processor.suspended; }
+    double getSampleRate() const override { return processor.getSampleRate(); }
+    void showStatus (const juce::String& text, int milliseconds) override;
+    void plotImpulseResponse (const juce::File& recording) override;
+    void chooseSaveDestination (std::function<void (const juce::File&)> answer) override;
+    void showWarning (const juce::String& title, const juce::String& text) override;
+    void reveal (const juce::File& file) override { file.revealToUser(); }
+
     void windowDidEnterFullScreen (juce::Rectangle<int> visibleArea) override;
     void windowDidExitFullScreen (juce::Rectangle<int> savedFrame) override;
 
@@ -132,12 +152,10 @@ private:
 
     bool fullScreen = false;
     std::unique_ptr<WindowObserver> observer;
-    juce::File recordingFile;
     bool firstTick = false;
     int ticks = 0;
     double load = 0.0;
     juce::MidiKeyboardComponent keyboard;
-    juce::Slider barSlider;
     std::atomic<int> displayFlags{ 9 };
     int layoutFlags = 0;
 
@@ -165,12 +183,16 @@ private:
         reaches the window and gone after it last did. */
     std::unique_ptr<StudioPart> part;
 
+    /** Laid over the controls while no mini plugin is loaded. */
+    Code::Start startPage{ this };
+
     /** The window's own widgets keep the classic look that its colours were chosen for. */
     juce::LookAndFeel_V3 look;
 
-    juce::ComboBox exampleBox;
-    LookAndFeel_CB exampleLook;
-    juce::TextButton playButton, stopButton, cycleBypassButton, recordButton, editButton;
+    SaveRecordingDialog saveDialog;
+    /** The example box, the transport buttons and the bar slider, on the processor's player and recorder. */
+    std::unique_ptr<Transport> transport;
+    juce::TextButton editButton;
 
     MiniPluginControls controls;
     std::unique_ptr<Resizer> resizer;

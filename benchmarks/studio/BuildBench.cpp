@@ -11,17 +11,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-/** The source tree this program was built from: the first folder above it that holds the shared
-    layouts, which the benchmark's mini plugins are compiled against. */
-juce::File sourceTree()
-{
-    auto f = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    for (; f != f.getParentDirectory(); f = f.getParentDirectory())
-        if (f.getChildFile ("vorla/MiniPluginLayout.h").existsAsFile())
-            return f;
-    return {};
-}
-
 double elapsedMs (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
@@ -49,11 +38,14 @@ double median (std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-juce::String header (float gain)
+/** The effect template as a new project named Bench, with a line that sets its level. */
+juce::String withGain (const juce::String& text, float gain)
 {
-    return "#pragma once\n#include \"Kit.h\"\nclass Bench : public MiniPlugin::Effect\n{\npublic:\n"
-           "    Bench() { addControl (\"Gain\", 0.0f, 1.0f, 1.0f); }\n    float tick (float in) override { return "
-           + juce::String (gain, 3) + "f * in * control (0); }\n};\n";
+    const juce::String marker ("right += mix * darkRight;");
+    const int at = text.indexOf (marker) + marker.length();
+    const auto g = juce::String (gain, 3);
+    return text.substring (0, at) + "\n        left = " + g + " * left; right = " + g + " * right;"
+           + text.substring (at);
 }
 
 float play (PluginAudioProcessor& processor)
@@ -68,9 +60,10 @@ float play (PluginAudioProcessor& processor)
 
 std::vector<Figure> measureAll()
 {
-    const auto tree = sourceTree();
-    if (tree == juce::File())
-        return { { "build: Build to first block of new code (no source tree found)", "ms", 0.0, 0.0, 2.0 } };
+    // The effect deliverable's own Resources: its starter archive and templates.
+    const auto resources = juce::File (VEMO_PLUGINS_DIR).getChildFile ("Tuvane.vst3/Contents/Resources");
+    if (!resources.getChildFile ("MyEffect.k").existsAsFile())
+        return { { "build: Build to first block of new code (no built bundle found)", "ms", 0.0, 0.0, 2.0 } };
 
     // The benchmark writes a project root of its own; a user's projects are never touched.
     const auto userRoot =
@@ -80,27 +73,20 @@ std::vector<Figure> measureAll()
 
     juce::TemporaryFile scratch;
     const auto work = scratch.getFile();
-    const auto bundle = work.getChildFile ("plugins/Bench.vst3");
-    bundle.getChildFile ("Contents/Resources").createDirectory();
+    const auto bundle = work.getChildFile ("plugins/Tuvane.vst3");
+    resources.copyDirectoryTo (bundle.getChildFile ("Contents/Resources"));
     PluginBundle::useBundleAt (bundle);
 
-    // A project root with the kit and an effect project, and its shared object already built.
+    // A new user's project root, unpacked from the archive, with a Vorla effect project made from
+    // the template.
     const auto root = Code::GetProjectFolder();
-    const auto include = root.getChildFile ("include");
-    include.createDirectory();
-    const auto kit = tree.getChildFile ("tests/studio/road-kit/include");
-    for (auto name : { "Kit.h", "include.cpp" })
-        kit.getChildFile (name).copyFileTo (include.getChildFile (name));
-    for (auto name : { "Console.h", "Lock.h", "MiniPluginLayout.h" })
-        tree.getChildFile ("vorla").getChildFile (name).copyFileTo (include.getChildFile (name));
-    const auto src = root.getChildFile ("src");
-    src.createDirectory();
-    src.getChildFile ("Bench.cpp").replaceWithText ("#include \"Bench.h\"\n\nEXPORT_EFFECT (Bench)\n");
-    src.getChildFile ("Bench.h").replaceWithText (header (1.0f));
+    const auto effectTemplate = resources.getChildFile ("MyEffect.k").loadFileAsString();
+    root.getChildFile ("src/Bench.k").replaceWithText (effectTemplate.replace ("MyEffect", "Bench"));
 
     // A run that never hears its new code counts as far over any target.
     constexpr double failed = 1.0e9;
     std::vector<double> builds;
+    bool includeBuilt = false;
     {
         PluginAudioProcessor processor (IPlugin::Effect);
         processor.prepareToPlay (44100.0, 64);
@@ -110,13 +96,15 @@ std::vector<Figure> measureAll()
             processor, [&] (MiniPlugin::Parameters* t) { shown = t; }, [&] { return shown; });
         Code::Component studio (IPlugin::Effect, project, &host);
         host.join (&studio, &project, nullptr);
-        studio.setMode (0);
+        studio.setMode (1);
+        auto& source = project.sources[2].document; // the .k file
+        const auto text = source.getAllContent();
 
         // Presses Build and ticks the studio as the window's 50 ms timer does, playing a block
         // after each tick, until a block carries the new gain.
         const auto buildAndHear = [&] (float gain) -> double
         {
-            project.sources[1].document.replaceAllContent (header (gain));
+            source.replaceAllContent (withGain (text, gain));
             const auto start = Clock::now();
             studio.rebuild();
             for (int tick = 0; tick < 1200; ++tick)
@@ -138,8 +126,9 @@ std::vector<Figure> measureAll()
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
             }
         };
-        buildAndHear (0.9f); // the first build also compiles the shared object
+        buildAndHear (0.9f); // the first build also compiles the shared object, include.o
         finish();
+        includeBuilt = root.getChildFile ("include/include.o").existsAsFile();
         for (int run = 0; run < 5; ++run)
         {
             builds.push_back (buildAndHear (0.5f + 0.05f * (float) run));
@@ -164,8 +153,8 @@ std::vector<Figure> measureAll()
     root.deleteRecursively();
     work.deleteRecursively();
 
-    return { { "build: Build to first block of new code vs bare <cmath> compile+link", "ms", median (builds),
-               median (floors), 2.0 } };
+    return { { "build: Build to first block of the .k effect (include.o built) vs bare <cmath> compile+link", "ms",
+               includeBuilt ? median (builds) : failed, median (floors), 2.0 } };
 }
 
 const Figures::Entry entry ("studio build", measureAll);

@@ -200,6 +200,9 @@ int main (int argc, char** argv)
     }
 
     auto* plug = gtk_plug_new (socketId);
+    // The plug-in gives the area, however narrow: without a size of its own GTK would hold the
+    // window to its fallback of 200 x 200 and cut off the right of a narrower page.
+    gtk_window_set_default_size (GTK_WINDOW (plug), 1, 1);
     g_signal_connect (plug, "destroy", G_CALLBACK (gtk_main_quit), nullptr);
 
     auto* settings = webkit_settings_new();

@@ -76,6 +76,8 @@ public:
     bool showsImage() const { return image.isValid(); }
 
     Source& getSource() noexcept { return source; }
+    /** The completion popup that the editor's key triggers open. */
+    AutoComplete& getAutoComplete() noexcept { return *autoComplete; }
     Template<5>& getProject() noexcept { return project; }
 
     void paint (juce::Graphics&) override;

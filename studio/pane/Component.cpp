@@ -3,6 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 
+#include "studio/impulse/ImpulseEnvelope.h"
 #include "studio/look/StudioColours.h"
 #include "studio/projects/BackgroundSource.h"
 #include "studio/projects/LanguageTests.h"
@@ -44,6 +45,7 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     resume.setVisible (false);
 
     addChildComponent (plot);
+    addChildComponent (helpBrowser);
     addAndMakeVisible (status);
     status.setColour (juce::ProgressBar::backgroundColourId, vorlagrey);
     status.setColour (StatusBar::fillColourId, juce::Colour (0xFFD3D3D3));
@@ -118,7 +120,11 @@ void Component::update()
     bool hasData = copy.dirty != 0;
     for (int i = 0; i < 4; ++i)
         hasData = hasData || copy.data[i].count != 0;
-    plot.setVisible (plotEnabled && hasData && !background && plot.getWidth() > 0);
+    // The help browser is attached once it can have a web view of its own, in the studio's window.
+    if (!helpBrowser.isAttached() && getPeer() != nullptr)
+        helpBrowser.attach (this);
+
+    plot.setVisible (plotEnabled && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
 
     if (builder != nullptr)
     {
@@ -414,6 +420,24 @@ bool Component::hasConsole() const
 
 bool Component::errors() const { return findTab ("Errors") >= 0; }
 
+void Component::plotImpulseResponse (const juce::File& recording)
+{
+    juce::AudioBuffer<float> samples;
+    double sampleRate = 0.0;
+    if (!ImpulseEnvelope::read (recording, samples, sampleRate))
+        return;
+    impulsePlot.plot (samples, (float) sampleRate);
+
+    if (findTab ("Impulse") < 0)
+    {
+        // The console's tab stays the last one, where it is looked for when it is replaced.
+        const int at = hasConsole() ? tabs.getNumTabs() - 1 : -1;
+        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, at);
+    }
+    tabs.setCurrentTabIndex (findTab ("Impulse"), true);
+    resized();
+}
+
 void Component::setConsole (Console::Mode m, bool keepText)
 {
     if (console.mode == m)
@@ -664,8 +688,18 @@ void Component::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
 void Component::resized()
 {
     if (getHeight() > 40)
-        tabs.setBounds (getLocalBounds());
-    resizer.setVisible (false);
+    {
+        // Beside the tabs, the help browser starts below the tab bar, which runs on above it.
+        const bool helpShown = helpBrowser.isVisible();
+        resizer.setVisible (helpShown);
+        if (helpShown)
+        {
+            const int depth = tabs.getTabBarDepth();
+            juce::Component* items[] = { &tabs, &resizer, &helpBrowser };
+            layout.layOutComponents (items, 3, 0, depth - 1, getWidth(), getHeight() - depth, false, true);
+        }
+        tabs.setBounds (helpShown ? tabs.getX() : 0, 0, helpShown ? tabs.getWidth() : getWidth(), getHeight());
+    }
 
     auto& bar = tabs.getTabbedButtonBar();
     int left = 5;
@@ -746,6 +780,19 @@ void Component::buttonStateChanged (juce::Button* b)
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
     else if (b == &help)
+    {
+        // The button is about to take the other state: it shows the browser as it turns on.
+        helpBrowser.setVisible (!help.getToggleState());
         resized();
+    }
+}
+
+void Component::showHelp (bool show)
+{
+    help.setToggleState (show, juce::dontSendNotification);
+    if (show == helpBrowser.isVisible())
+        return;
+    helpBrowser.setVisible (show);
+    resized();
 }
 } // namespace Code

@@ -5,6 +5,8 @@
 #include "studio/debugger/Debugger.h"
 #include "studio/editor/Editor.h"
 #include "studio/editor/VorlaCodeTokeniser.h"
+#include "studio/help/Help.h"
+#include "studio/impulse/ImpulsePlot.h"
 #include "studio/look/LookAndFeel_TB.h"
 #include "studio/look/TabbedComponent_.h"
 #include "studio/pane/Console.h"
@@ -19,10 +21,10 @@
 
 namespace Code
 {
-/** The studio pane: the open project's editor tabs, the console tab, a row of buttons and the
-    status bar. The window's 50 ms timer calls update(), which advances a running build by one
-    step, keeps buttons and status current and reports the mini plugin's crashes. The studio
-    reaches the window only through Host. Message thread. */
+/** The studio pane: the open project's editor tabs, the console tab, the help browser beside
+    them, a row of buttons and the status bar. The window's 50 ms timer calls update(), which
+    advances a running build by one step, keeps buttons and status current and reports the mini
+    plugin's crashes. The studio reaches the window only through Host. Message thread. */
 class Component : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -72,6 +74,18 @@ public:
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
+    /** Shows a recorded impulse response on the "Impulse" tab, adding the tab the first time. A
+        file that is missing or no readable WAV file changes nothing. */
+    void plotImpulseResponse (const juce::File& recording);
+    ImpulsePlot& getImpulsePlot() noexcept { return impulsePlot; }
+
+    /** The help browser beside the editor tabs. */
+    Help& getHelp() noexcept { return helpBrowser; }
+
+    /** Shows or hides the help browser, with the "Help" button showing which, and lays the pane out
+        again when that changes anything. */
+    void showHelp (bool show);
+
     bool keyPressed (const juce::KeyPress&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void resized() override;
@@ -117,7 +131,9 @@ private:
     Console console;
     juce::TextButton resume, debugButton, help, saveButton, loadButton, buildButton;
     StatusBar status{ progress };
+    Help helpBrowser;
     Graph plot;
+    ImpulsePlot impulsePlot;
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;

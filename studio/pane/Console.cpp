@@ -208,11 +208,16 @@ void Console::setOutput (Builder& builder)
     const auto text = builder.takeOutput();
     view.clear();
     view.add (text);
-    // The compiler's -v chatter comes first: bring the first error into view.
+    // The compiler's -v chatter comes first: bring the first error to the top of the view, with
+    // the lines that show its source below it. From the end, moving the caret up scrolls until
+    // the caret's line is the first one shown.
     const auto all = view.getText();
     const int error = all.indexOf (": error: ");
     if (error >= 0)
+    {
+        view.moveCaretToEnd();
         view.setCaretPosition (all.substring (0, error).lastIndexOfChar ('\n') + 1);
+    }
 }
 
 void Console::clear()

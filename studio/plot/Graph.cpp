@@ -44,14 +44,28 @@ namespace
     }
 
     /** Draws one line of text unless it would land far off the picture: a position out of an
-        int's reach (a value of an endless range) would send the glyph renderer astray. */
+        int's reach (a value of an endless range) would send the glyph renderer astray. A label
+        that would stick out over the side of the card (the long text of a large value beside an
+        axis at the edge) is moved in just far enough to be read whole. */
     void drawText (juce::Graphics& g, const juce::String& text, double x, double baseline,
-                   juce::Justification justification)
+                   juce::Justification justification, double width)
     {
         constexpr double reach = 1.0e6;
         if (!(std::abs (x) < reach && std::abs (baseline) < reach))
             return;
-        g.drawSingleLineText (text, (int) x, (int) baseline, justification);
+
+        constexpr double margin = 9.0; // inside the card's frame
+        const double textWidth = g.getCurrentFont().getStringWidthFloat (text);
+        double left = x;
+        if (justification.testFlags (juce::Justification::right))
+            left = x - textWidth;
+        else if (justification.testFlags (juce::Justification::horizontallyCentred))
+            left = x - textWidth * 0.5;
+        const double fitted = juce::jmax (margin, juce::jmin (left, width - margin - textWidth));
+        if (fitted == left)
+            g.drawSingleLineText (text, (int) x, (int) baseline, justification);
+        else
+            g.drawSingleLineText (text, (int) fitted, (int) baseline, juce::Justification::left);
     }
 } // namespace
 
@@ -229,19 +243,19 @@ void Graph::drawAxes (juce::Graphics& g) const
             const double baseline = (int) (c.originY + 12.0f);
             const auto at = [&] (double value) { return std::trunc (c.screenX (value)); };
             if (c.originX == area.getX())
-                drawText (g, firstLabel, (int) area.getX() + 4, baseline, juce::Justification::left);
+                drawText (g, firstLabel, (int) area.getX() + 4, baseline, juce::Justification::left, width);
             else
-                drawText (g, firstLabel, at (firstValue), baseline, juce::Justification::horizontallyCentred);
+                drawText (g, firstLabel, at (firstValue), baseline, juce::Justification::horizontallyCentred, width);
             if (both)
-                drawText (g, lastLabel, at (lastValue), baseline, juce::Justification::horizontallyCentred);
+                drawText (g, lastLabel, at (lastValue), baseline, juce::Justification::horizontallyCentred, width);
         }
         else
         {
             const double right = (int) c.originX - 6;
             const auto baseline = [&] (double value) { return std::trunc (c.screenY (value) + 3.0); };
-            drawText (g, firstLabel, right, baseline (firstValue), juce::Justification::right);
+            drawText (g, firstLabel, right, baseline (firstValue), juce::Justification::right, width);
             if (both)
-                drawText (g, lastLabel, right, baseline (lastValue), juce::Justification::right);
+                drawText (g, lastLabel, right, baseline (lastValue), juce::Justification::right, width);
         }
     }
 }
@@ -316,6 +330,8 @@ juce::String Graph::Label (double value, bool pi)
 
     if (d == 0)
         return strf (value, "%.2f");
+    if (d == 1 && n == 0)
+        return "0"; // a value within a millionth of 0, not a zero multiple of pi
     if (d == 1)
         return n == -1  ? juce::String (Debug::String (L"-%lc", (wint_t) piLetter))
                : n == 1 ? juce::String (Debug::String (L"%lc", (wint_t) piLetter))
@@ -375,13 +391,13 @@ void Graph::paint (juce::Graphics& g)
     const auto yText = Label (point.valueY, false, c.axes.y);
     const double baselineY = std::trunc ((double) point.y + 3.0);
     if (c.originX > point.x)
-        drawText (g, yText, (int) c.originX + 6, baselineY, juce::Justification::left);
+        drawText (g, yText, (int) c.originX + 6, baselineY, juce::Justification::left, getWidth());
     else
-        drawText (g, yText, (int) c.originX - 6, baselineY, juce::Justification::right);
+        drawText (g, yText, (int) c.originX - 6, baselineY, juce::Justification::right, getWidth());
 
     const auto xText = Label (point.valueX, false, c.axes.x);
     const double baselineX = c.originY > point.y ? (int) (c.originY + 12.0f) : (int) (c.originY - 6.0f);
-    drawText (g, xText, std::trunc ((double) point.x), baselineX, juce::Justification::horizontallyCentred);
+    drawText (g, xText, std::trunc ((double) point.x), baselineX, juce::Justification::horizontallyCentred, getWidth());
 }
 
 int Graph::nearestReadout (juce::Point<float> position) const noexcept

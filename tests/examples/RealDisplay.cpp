@@ -18,7 +18,11 @@ void runTool (const juce::StringArray& command)
 {
     juce::ChildProcess process;
     ASSERT_TRUE (process.start (command)) << command[0] << " is needed for the tests that use a real window";
-    ASSERT_TRUE (process.waitForProcessToFinish (10000));
+    if (!process.waitForProcessToFinish (10000))
+    {
+        process.kill();
+        FAIL() << command.joinIntoString (" ") << " did not finish";
+    }
     ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
 }
 
@@ -27,6 +31,30 @@ void xdotool (const juce::StringArray& arguments)
     juce::StringArray command{ "xdotool" };
     command.addArray (arguments);
     runTool (command);
+}
+
+bool click (juce::Component& c, float across)
+{
+    const auto b = c.getScreenBounds();
+    const int x = b.getX() + (int) ((float) b.getWidth() * across), y = b.getCentreY();
+    // Without --sync, which waits for a movement that never comes when the pointer is there already.
+    xdotool ({ "mousemove", juce::String (x), juce::String (y) });
+    if (!waitUntil ([&] { return c.isMouseOver(); }))
+        return false;
+    xdotool ({ "click", "1" });
+    return true;
+}
+
+void snapshot (juce::Component& c, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("VEMO_SCREENSHOTS", {});
+    if (folder.isEmpty())
+        return;
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out (juce::File (folder).getChildFile (name + ".png"));
+    out.setPosition (0);
+    out.truncate();
+    png.writeImageToStream (c.createComponentSnapshot (c.getLocalBounds()), out);
 }
 
 namespace

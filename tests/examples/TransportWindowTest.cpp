@@ -8,19 +8,6 @@
 
 namespace
 {
-/** Moves the pointer onto the component, waits until the component knows it is there (so its
-    window is mapped where the test thinks), and clicks. */
-bool click (juce::Component& c, float across = 0.5f)
-{
-    const auto b = c.getScreenBounds();
-    const int x = b.getX() + (int) ((float) b.getWidth() * across), y = b.getCentreY();
-    xdotool ({ "mousemove", "--sync", juce::String (x), juce::String (y) });
-    if (!waitUntil ([&] { return c.isMouseOver(); }))
-        return false;
-    xdotool ({ "click", "1" });
-    return true;
-}
-
 /** The transport row in a window of its own on the screen, laid out as the plug-in window lays it out. */
 struct RowWindow : juce::Component
 {
@@ -47,19 +34,6 @@ struct RowWindow : juce::Component
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
-
-    /** Keeps a picture of the window where the person running the tests asked for one. */
-    void snapshot (const juce::String& name)
-    {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("VEMO_SCREENSHOTS", {});
-        if (folder.isEmpty())
-            return;
-        juce::PNGImageFormat png;
-        juce::FileOutputStream out (juce::File (folder).getChildFile (name + ".png"));
-        out.setPosition (0);
-        out.truncate();
-        png.writeImageToStream (createComponentSnapshot (getLocalBounds()), out);
-    }
 
     TransportRow row;
 };
@@ -91,7 +65,7 @@ TEST_F (TransportWindow, EffectButtonsActOnRealMousePresses)
     ASSERT_TRUE (waitUntil ([&] { return target.bypass.load(); }));
     EXPECT_TRUE (t.thirdButton.getToggleState());
 
-    window.snapshot ("effect-playing");
+    snapshot (window, "effect-playing");
 
     ASSERT_TRUE (click (t.stopButton));
     ASSERT_TRUE (waitUntil ([&] { return !target.player.transportSource.isPlaying(); }));
@@ -123,7 +97,7 @@ TEST_F (TransportWindow, SynthCycleAndBarSliderFollowTheMouse)
     EXPECT_EQ (t.barSlider.getSliderStyle(), juce::Slider::ThreeValueHorizontal);
     t.tick();
     EXPECT_TRUE (t.thirdButton.getToggleState()) << "the timer keeps Cycle lit";
-    window.snapshot ("synth-cycle");
+    snapshot (window, "synth-cycle");
 
     ASSERT_TRUE (click (t.stopButton));
     ASSERT_TRUE (waitUntil ([&] { return !player.playing.load(); }));

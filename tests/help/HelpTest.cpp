@@ -30,21 +30,6 @@ protected:
         auto expected = Code::Help::viewArea (window.getLocalArea (&help, help.getLocalBounds()), help.margin);
         return shown.viewable && shown.filled && shown.area == expected;
     }
-
-    static int countPixels (const juce::Image& image, juce::Colour colour, int tolerance)
-    {
-        int count = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                auto c = image.getPixelAt (x, y);
-                if (std::abs (c.getRed() - colour.getRed()) <= tolerance
-                    && std::abs (c.getGreen() - colour.getGreen()) <= tolerance
-                    && std::abs (c.getBlue() - colour.getBlue()) <= tolerance)
-                    ++count;
-            }
-        return count;
-    }
 };
 
 TEST_F (HelpTest, AddressesAndViewArea)
@@ -90,9 +75,7 @@ TEST_F (HelpTest, WelcomeShowsBesideTheEditorFollowsDividerAndWindowAndHides)
         [&]
         {
             auto image = grabScreen (screen);
-            return image.isValid()
-                   && countPixels (image, juce::Colours::white, 2) > screen.getWidth() * screen.getHeight() / 2
-                   && countPixels (image, juce::Colour (0xff025e80), 40) > 30;
+            return looksLikeAPage (image);
         }));
 
     window.pane.setDivider (300);

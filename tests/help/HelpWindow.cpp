@@ -1,6 +1,7 @@
 #include "tests/help/HelpWindow.h"
 
 #include <cerrno>
+#include <map>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -13,29 +14,33 @@ namespace
     const bool adoptsOrphans = prctl (PR_SET_CHILD_SUBREAPER, 1) == 0;
 } // namespace
 
-juce::File bundleCopy()
+juce::File bundleCopy (const juce::String& name)
 {
-    // Made once per test program and removed when it ends.
+    // Made once per bundle and test program, and removed when it ends.
     struct Copy
     {
-        Copy()
+        explicit Copy (const juce::String& bundleName)
+            : bundle (folder.getChildFile (bundleName + ".vst3"))
         {
             folder.createDirectory();
-            juce::File (VEMO_PLUGINS_DIR).getChildFile ("Orvane.vst3").copyDirectoryTo (bundle);
+            juce::File (VEMO_PLUGINS_DIR).getChildFile (bundleName + ".vst3").copyDirectoryTo (bundle);
             bundle.getChildFile ("Contents/Helpers/webview").setExecutePermission (true);
         }
         ~Copy() { folder.deleteRecursively(); }
 
         juce::File folder = juce::File::createTempFile ("help-bundle");
-        juce::File bundle = folder.getChildFile ("Orvane.vst3");
+        juce::File bundle;
     };
-    static Copy copy;
-    return copy.bundle;
+    static std::map<juce::String, std::unique_ptr<Copy>> copies;
+    auto& copy = copies[name];
+    if (copy == nullptr)
+        copy = std::make_unique<Copy> (name);
+    return copy->bundle;
 }
 
-Code::HelpSettings settingsForBundleCopy()
+Code::HelpSettings settingsForBundleCopy (const juce::String& name)
 {
-    return Code::HelpSettings::forResources (bundleCopy().getChildFile ("Contents/Resources"));
+    return Code::HelpSettings::forResources (bundleCopy (name).getChildFile ("Contents/Resources"));
 }
 
 Pane::Pane()
@@ -112,6 +117,29 @@ juce::Image grabScreen (juce::Rectangle<int> area)
         image = juce::ImageFileFormat::loadFrom (file);
     file.deleteFile();
     return image;
+}
+
+int countPixels (const juce::Image& image, juce::Colour colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            auto c = image.getPixelAt (x, y);
+            if (std::abs (c.getRed() - colour.getRed()) <= tolerance
+                && std::abs (c.getGreen() - colour.getGreen()) <= tolerance
+                && std::abs (c.getBlue() - colour.getBlue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+bool looksLikeAPage (const juce::Image& image)
+{
+    const auto area = image.getWidth() * image.getHeight();
+    return image.isValid() && countPixels (image, juce::Colours::white, 2) > area / 2
+           && countPixels (image, juce::Colour (0xff025e80), 40) > 30
+           && countPixels (image, juce::Colours::black, 8) < area / 200;
 }
 
 bool noProcessLeft()

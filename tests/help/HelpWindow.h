@@ -9,12 +9,12 @@
 
 namespace HelpTesting
 {
-/** A copy of the real Orvane bundle in a temporary folder, so that the tests also show that the
-    bundle needs nothing outside itself. */
-juce::File bundleCopy();
+/** A copy of a real bundle ("Orvane" or "Tuvane") alone in a temporary folder, so that the tests
+    also show that the bundle needs nothing outside itself; no mini plugin lies beside it. */
+juce::File bundleCopy (const juce::String& name = "Orvane");
 
 /** Help settings for the bundle copy. */
-Code::HelpSettings settingsForBundleCopy();
+Code::HelpSettings settingsForBundleCopy (const juce::String& name = "Orvane");
 
 /** Stands in for the studio pane: editor tabs, the resizer bar and the help browser side by side,
     laid out as the studio lays them out. */
@@ -50,6 +50,13 @@ public:
 
 /** The pixels of part of the screen, read back from the display server. */
 juce::Image grabScreen (juce::Rectangle<int> area);
+
+/** How many pixels of the image lie within the tolerance of the colour, in each channel. */
+int countPixels (const juce::Image& image, juce::Colour colour, int tolerance);
+
+/** A page of ours on screen: mostly its white ground, with some of its headings' blue, and drawn
+    all over: no black of an area that the page has not yet filled (its text is #222). */
+bool looksLikeAPage (const juce::Image& image);
 
 /** Reaps whatever descendants have ended; true when none is left. */
 bool noProcessLeft();

@@ -191,6 +191,38 @@ TEST_F (Plot, HugeAndEndlessRangesDrawTheirTicksInBoundedTime)
     }
 }
 
+TEST_F (Plot, ALongEndLabelIsMovedInsideTheCardWhole)
+{
+    // The label of 1e9 is wider than the room right of its tick: centred there, its end would lie
+    // under the card's frame.
+    graph->axes = { { 0, 1e9 }, { -1, 1 } };
+    setSeries (*graph, 0, { { 0, 0 }, { 1e9, 0.5 } });
+    show();
+    ASSERT_TRUE (chart().valid());
+
+    const auto label = Graph::strf (1e9, "%.2f");
+    juce::Image alone (juce::Image::RGB, 200, 20, true);
+    {
+        juce::Graphics g (alone);
+        g.fillAll (juce::Colour (Graph::cardColour));
+        g.setColour (juce::Colours::black);
+        g.setFont (juce::Font ("Times New Roman", 10.0f, juce::Font::plain));
+        g.drawSingleLineText (label, 10, 14);
+    }
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            ink += dark (alone.getPixelAt (x, y)) ? 1 : 0;
+
+    // Below the ticks, right of the middle and inside the frame, only the end label is drawn.
+    int shown = 0;
+    const int baseline = (int) (chart().originY + 12.0f);
+    for (int y = baseline - 8; y <= baseline + 2; ++y)
+        for (int x = 200; x < 400 - 9; ++x)
+            shown += dark (pixel (x, y)) ? 1 : 0;
+    EXPECT_GE (shown, ink * 98 / 100) << "of " << ink;
+}
+
 TEST (PlotTicks, DecimalAndPiTicksOfKnownRanges)
 {
     auto values = [] (const Graph::Ticks& t)
@@ -238,6 +270,7 @@ TEST (PlotText, LabelsAndTheirPrecision)
     EXPECT_EQ (Graph::Label (2 * pi, true), "2" + p);
     EXPECT_EQ (Graph::Label (pi, true), p);
     EXPECT_EQ (Graph::Label (0, true), "0");
+    EXPECT_EQ (Graph::Label (1e-9, true), "0"); // within a millionth of 0: no "0" multiple of pi
     EXPECT_EQ (Graph::Label (1e30 * pi, true), Graph::strf (1e30 * pi, "%.2f")); // beyond any fraction
 
     struct Case

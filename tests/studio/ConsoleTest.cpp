@@ -83,8 +83,10 @@ TEST (ConsoleTest, AFailedBuildsFirstErrorIsShownInRedAboveTheChatter)
     juce::String text;
     for (int i = 0; i < 80; ++i)
         text << "clang -cc1 version 14 chatter line " << i << "\n";
-    text << "Fuzz.cpp:2:1: warning: something else\n";
     text << "Fuzz.cpp:1:40: error: expected ';' after return statement\n";
+    text << "Fuzz.cpp:2:1: warning: something else\n";
+    for (int i = 0; i < 40; ++i)
+        text << "the source line and its notes " << i << "\n";
     builder.say (text);
 
     Code::Console console;
@@ -95,5 +97,12 @@ TEST (ConsoleTest, AFailedBuildsFirstErrorIsShownInRedAboveTheChatter)
     // The error line is scrolled into view and drawn in red; the warning in orange.
     EXPECT_GT (pixelsNear (console.getView(), juce::Colour (192, 0, 0)), 20);
     EXPECT_GT (pixelsNear (console.getView(), juce::Colour (192, 96, 0)), 20);
+
+    // It is the first line shown, so what explains it follows in view.
+    auto& view = console.getView();
+    const int error = view.getText().indexOf ("Fuzz.cpp:1:40");
+    const auto shown = view.getTextBounds ({ error, error + 1 }).getBounds();
+    EXPECT_GE (shown.getY(), 0);
+    EXPECT_LT (shown.getBottom(), view.getHeight() / 3);
 }
 } // namespace

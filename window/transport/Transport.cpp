@@ -7,7 +7,18 @@
 namespace
 {
 constexpr int statusMilliseconds = 3000;
+
+const juce::Colour buttonGrey (192, 192, 192), buttonOn (128, 128, 128), recordOn (255, 128, 128);
+
+void style (juce::TextButton& button, juce::Colour on, int edges)
+{
+    button.setColour (juce::TextButton::buttonColourId, buttonGrey);
+    button.setColour (juce::TextButton::buttonOnColourId, on);
+    button.setConnectedEdges (edges);
+    // The handlers set the state each button ends in; a click must not flip it again.
+    button.setClickingTogglesState (false);
 }
+} // namespace
 
 Transport::Transport (TransportTarget& t)
     : target (t)
@@ -17,7 +28,17 @@ Transport::Transport (TransportTarget& t)
     for (auto* b : { &playButton, &stopButton, &thirdButton, &recordButton })
         b->addListener (this);
 
+    const int both = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+    style (playButton, buttonOn, both);
+    style (stopButton, buttonOn, synth ? both : juce::Button::ConnectedOnLeft);
+    style (thirdButton, buttonOn, synth ? both : 0);
+    style (recordButton, recordOn, synth ? juce::Button::ConnectedOnLeft : 0);
+
     ExampleItems::fill (exampleBox, synth);
+    exampleBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (180, 180, 180));
+    exampleBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::black);
+    exampleBox.setJustificationType (juce::Justification::centred);
+    exampleBox.setLookAndFeel (&exampleLook);
     exampleBox.addListener (this);
 
     if (synth)
@@ -40,6 +61,7 @@ Transport::~Transport()
     for (auto* b : { &playButton, &stopButton, &thirdButton, &recordButton })
         b->removeListener (this);
     exampleBox.removeListener (this);
+    exampleBox.setLookAndFeel (nullptr);
     barSlider.removeListener (this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/transport/TransportTarget.h"
+#include "window/widgets/LookAndFeel_CB.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,6 +73,7 @@ private:
 
     TransportTarget& target;
     const bool synth;
+    LookAndFeel_CB exampleLook;
     juce::File recordingFile, measurementFile, lastMeasurement;
     juce::Button::ButtonState lastState[4]{};
 

@@ -3,6 +3,7 @@
 #include "engine/Tuvane.h"
 #include "tests/studio/ProjectFixture.h"
 #include "tests/studio/TestHost.h"
+#include "tests/studio/debugger/Leftovers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,18 +31,6 @@ bool eventually (Condition condition)
     return true;
 }
 
-/** Names of this program's debug blocks and events left in the system; other programs' sessions
-    may run meanwhile. */
-juce::StringArray leftoverSharedNames()
-{
-    juce::StringArray names;
-    const auto ours = juce::String ("VorlaDebug.") + juce::String (getpid()) + ".";
-    for (const auto& f : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false))
-        if (f.getFileName().contains (ours))
-            names.add (f.getFileName());
-    return names;
-}
-
 /** Processes whose command line mentions the text, such as a debug host of a library there. */
 juce::Array<int> processesMentioning (const juce::String& text)
 {
@@ -56,21 +45,6 @@ juce::Array<int> processesMentioning (const juce::String& text)
             found.add (task.getFileName().getIntValue());
     }
     return found;
-}
-
-/** Child processes of this test program that still exist (zombies included). */
-int childProcessCount()
-{
-    int count = 0;
-    const auto self = juce::String (getpid());
-    for (const auto& task : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-    {
-        const auto stat = task.getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
-        if (fields.size() > 1 && fields[1] == self)
-            ++count;
-    }
-    return count;
 }
 } // namespace
 
@@ -195,7 +169,7 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_TRUE (effect->isLinked());
         // Both peers have opened the state, so its names are gone already: a host killed now
         // leaves nothing behind.
-        EXPECT_TRUE (leftoverSharedNames().isEmpty()) << leftoverSharedNames().joinIntoString (", ");
+        EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
         EXPECT_EQ (debugger.getStatus(), "Debugging...");
 
         // The very first call stops on the breakpoint.
@@ -284,8 +258,8 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         EXPECT_FALSE (debugger.hasFailed()) << console;
         EXPECT_FALSE (debugger.stop());
     }
-    EXPECT_TRUE (leftoverSharedNames().isEmpty()) << leftoverSharedNames().joinIntoString (", ");
-    EXPECT_EQ (childProcessCount(), 0);
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
 }
 
 TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
@@ -312,8 +286,8 @@ TEST_F (DebuggerTest, ACrashInTheMiniPluginIsAnExceptionAndTheHostLivesOn)
         EXPECT_TRUE (debugger.stop());
         ASSERT_TRUE (pollUntil (debugger, [&] { return block.done.load() && finished; })) << console;
     }
-    EXPECT_TRUE (leftoverSharedNames().isEmpty());
-    EXPECT_EQ (childProcessCount(), 0);
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty());
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
 }
 
 TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
@@ -338,8 +312,8 @@ TEST_F (DebuggerTest, AKilledDebuggerEndsTheRunAsFailedAndTakesItsProgramAlong)
         EXPECT_TRUE (console.contains ("The debugger ended unexpectedly")) << console;
         EXPECT_TRUE (eventually ([&] { return processesMentioning (library).isEmpty(); }));
     }
-    EXPECT_TRUE (leftoverSharedNames().isEmpty());
-    EXPECT_EQ (childProcessCount(), 0);
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty());
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
 }
 
 TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
@@ -358,8 +332,8 @@ TEST_F (DebuggerTest, QuitOnTheConsoleEndsTheRun)
         ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
         EXPECT_FALSE (debugger.isBusy());
     }
-    EXPECT_TRUE (leftoverSharedNames().isEmpty());
-    EXPECT_EQ (childProcessCount(), 0);
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty());
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
 }
 
 /** The front end against a stand-in debugger program that only records what it is sent. */

@@ -1,3 +1,0 @@
-#include "Console.h"
-
-vorla::Lock vorla::Console::_lock;

@@ -1,3 +1,0 @@
-#include "MyEffect.h"
-
-EXPORT_EFFECT (MyEffect)

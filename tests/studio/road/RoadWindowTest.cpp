@@ -1,0 +1,588 @@
+#include "platform/PluginBundle.h"
+#include "plugin/HostParameter.h"
+#include "studio/pane/Component.h"
+#include "vorla/Graph.h"
+#include "window/PluginAudioProcessorEditor.h"
+#include "window/settings/Settings.h"
+
+#include "tests/studio/TemporaryFolder.h"
+#include "tests/window/desktop/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using namespace Desktop;
+
+/** One road: a build, a language and the lines a user types into the template. */
+struct Road
+{
+    const char* name;
+    IPlugin::Type type;
+    const char* button;  // in the New Project dialog
+    const char* tab;     // the editor tab whose file holds the sound
+    const char* marker;  // the template's line after which the user types
+    const char* quieter; // a line that takes the sound down to a quarter
+    const char* print;   // a line that writes to the console
+    const char* thrower; // a line that throws
+    int moved;           // the control that the user turns
+};
+
+const Road roads[] = {
+    { "EffectVorla", IPlugin::Effect, "Vorla", "Fuzz.k", "right += mix * darkRight;",
+      "left = 0.25 * left; right = 0.25 * right;", "debug.print (\"%s\", TEXT);", "if (left > 0.1) throw 1;", 3 },
+    { "EffectCpp", IPlugin::Effect, "C++", "Fuzz.cpp", "outputs[1][i] = right + mix * darkRight;",
+      "outputs[0][i] *= 0.25f; outputs[1][i] *= 0.25f;", "vorla::debug.print (\"%s\", TEXT);",
+      "if (left > 0.1f) throw 1;", 3 },
+    { "SynthVorla", IPlugin::Synth, "Vorla", "Fuzz.k", "right = out;", "left = 0.25 * left; right = 0.25 * right;",
+      "debug.print (\"%s\", TEXT);", "throw 1;", 2 },
+    { "SynthCpp", IPlugin::Synth, "C++", "FuzzNote.cpp", "channels[1][i] = out;",
+      "channels[0][i] *= 0.25f; channels[1][i] *= 0.25f;", "vorla::debug.print (\"%s\", TEXT);", "throw 1;", 2 },
+};
+
+void PrintTo (const Road& road, std::ostream* os) { *os << road.name; }
+
+template <typename Type>
+Type* find (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+        if (auto* deeper = find<Type> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+            return b;
+        if (auto* deeper = findButton (*child, text))
+            return deeper;
+    }
+    return nullptr;
+}
+
+/** Answers the New Project dialog as a person would, from inside its modal loop: clicks into the
+    field, types the name on the keyboard and clicks the language's button. */
+class DialogAnswer : private juce::Timer
+{
+public:
+    DialogAnswer (juce::String nameToType, juce::String buttonToClick)
+        : name (std::move (nameToType))
+        , button (std::move (buttonToClick))
+    {
+        startTimer (20);
+    }
+
+    juce::String title;
+    bool done = false;
+
+private:
+    void timerCallback() override
+    {
+        if (keys != nullptr && keys->isRunning())
+            return;
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || !box->isShowing())
+            return;
+        auto* field = box->getTextEditor ("text");
+        if (field == nullptr)
+            return;
+        if (step == 0)
+        {
+            title = box->getName();
+            const auto at = field->getScreenBounds().getCentre();
+            start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1", "type", "--delay",
+                     "20", name });
+            step = 1;
+        }
+        else if (step == 1 && field->getText() == name)
+        {
+            const auto at = findButton (*box, button)->getScreenBounds().getCentre();
+            start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+            step = 2;
+            done = true;
+            stopTimer();
+        }
+    }
+
+    void start (const juce::StringArray& args)
+    {
+        juce::StringArray command ("xdotool");
+        command.addArray (args);
+        keys = std::make_unique<juce::ChildProcess>();
+        keys->start (command, 0);
+    }
+
+    juce::String name, button;
+    int step = 0;
+    std::unique_ptr<juce::ChildProcess> keys;
+};
+
+/** A new user: an empty home, the deliverable's bundle with its own Resources (starter archive,
+    templates, example material) and the default mini plugins beside it, and the real window in
+    a host's frame. */
+class RoadWindowTest : public testing::TestWithParam<Road>
+{
+protected:
+    void SetUp() override
+    {
+        const auto& road = GetParam();
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        ASSERT_FALSE (projectRoot().exists());
+
+        const juce::String deliverable = road.type == IPlugin::Synth ? "Orvane" : "Tuvane";
+        const juce::File built (VEMO_PLUGINS_DIR);
+        const auto bundle = plugins.getFile().getChildFile (deliverable + ".vst3");
+        ASSERT_TRUE (built.getChildFile (deliverable + ".vst3/Contents/Resources")
+                         .copyDirectoryTo (bundle.getChildFile ("Contents/Resources")));
+        for (auto name : { "MyEffect.dylib", "MySynth.dylib" })
+            built.getChildFile (name).copyFileTo (plugins.getFile().getChildFile (name));
+        PluginBundle::useBundleAt (bundle);
+
+        processor = std::make_unique<PluginAudioProcessor> (road.type);
+        HostParameter::addAllTo (*processor);
+        processor->setEditorFactory (PluginAudioProcessorEditor::create);
+        processor->prepareToPlay (44100.0, 64);
+
+        frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded(), juce::Point<int> (10, 10));
+        window = dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (runUntil ([&] { return window->hasStarted() && frame->getPeer() != nullptr; }));
+        window->setSize (900, 300);
+        studio = find<Code::Component> (window->getStudio());
+        auto& pages = window->getTabs();
+        settings = find<Settings> (*pages.getTabContentComponent (pages.getTabNames().indexOf ("Settings")));
+        ASSERT_NE (studio, nullptr);
+        ASSERT_NE (settings, nullptr);
+    }
+
+    void TearDown() override
+    {
+        frame = nullptr;
+        processor = nullptr;
+        PluginBundle::useBundleAt ({});
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    }
+
+    static juce::File projectRoot()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vorla Projects");
+    }
+
+    /** With VEMO_SNAPSHOT_DIR set, keeps a picture of the screen there, to look at. */
+    void snapshot (const juce::String& stage)
+    {
+        const auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {});
+        if (dir.isEmpty())
+            return;
+        settle();
+        run ({ "import", "-window", "root",
+               juce::File (dir)
+                   .getChildFile (juce::String (GetParam().name) + "-" + stage + ".png")
+                   .getFullPathName() });
+    }
+
+    /** Lets the window paint what has changed. */
+    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
+
+    /** A click in the middle of the component. (A synchronous move to where the pointer already
+        is waits for a motion that never comes, so a second click there goes one pixel aside.) */
+    static void clickOn (juce::Component& c)
+    {
+        auto at = c.getScreenBounds().getCentre();
+        if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == at)
+            at += juce::Point<int> (1, 1);
+        click (at);
+    }
+
+    void clickTab (TabbedComponent_& tabs, const juce::String& name)
+    {
+        const int index = tabs.getTabNames().indexOf (name);
+        ASSERT_GE (index, 0) << name;
+        clickOn (*tabs.getTabbedButtonBar().getTabButton (index));
+        ASSERT_TRUE (runUntil ([&] { return tabs.getCurrentTabIndex() == index; }));
+    }
+
+    Code::Editor& editorOf (const juce::String& tab)
+    {
+        auto& tabs = studio->getTabs();
+        clickTab (tabs, tab);
+        return *dynamic_cast<Code::Editor*> (tabs.getCurrentContentComponent());
+    }
+
+    /** In the editor of that tab, puts the caret at the end of the line that holds the text, with
+        the keys a user would press; returns the line's number, counted from 1. */
+    int goToEndOf (Code::Editor& editor, const juce::String& text)
+    {
+        auto& document = editor.getDocument();
+        int line = 0;
+        while (line < document.getNumLines() && !document.getLine (line).contains (text))
+            ++line;
+        EXPECT_LT (line, document.getNumLines()) << text;
+        clickOn (editor);
+        xdotool ({ "key", "ctrl+Home" });
+        if (line > 0)
+            xdotool ({ "key", "--repeat", juce::String (line), "--delay", "5", "Down" });
+        xdotool ({ "key", "End" });
+        EXPECT_TRUE (runUntil ([&] { return editor.getCaretPos().getLineNumber() == line; }));
+        return line + 1;
+    }
+
+    void typeLine (const juce::String& text)
+    {
+        xdotool ({ "key", "Return" });
+        xdotool ({ "type", "--delay", "10", text });
+    }
+
+    /** Clicks Build, or presses Cmd+B in the editor, and waits until the build has ended, its
+        closing message included. */
+    void build (bool withKeys = false)
+    {
+        if (withKeys)
+            xdotool ({ "key", "ctrl+b" });
+        else
+            clickOn (studio->getButton ("Build"));
+        ASSERT_TRUE (runUntil ([&] { return studio->getBuilder() != nullptr || studio->errors(); }));
+        for (int i = 0; i < 24 && studio->getBuilder() != nullptr; ++i)
+            runUntil ([&] { return studio->getBuilder() == nullptr; });
+        ASSERT_EQ (studio->getBuilder(), nullptr);
+    }
+
+    juce::AudioBuffer<float>& block (bool noteOn = false)
+    {
+        const float input = GetParam().type == IPlugin::Synth ? 0.0f : 0.5f;
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), input, buffer.getNumSamples());
+        juce::MidiBuffer midi;
+        if (noteOn)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, 1.0f), 0);
+        processor->processBlock (buffer, midi);
+        return buffer;
+    }
+
+    /** What the user hears: the effect's first sample of a block of 0.5, or the loudest sample of
+        the synth's first 1024 samples of an A, started from silence. */
+    float level()
+    {
+        if (GetParam().type == IPlugin::Effect)
+            return block().getSample (0, 0);
+        juce::MidiBuffer off;
+        off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        processor->processBlock (buffer, off);
+        for (int i = 0; i < 20000 && buffer.getMagnitude (0, buffer.getNumSamples()) > 1.0e-5f; ++i)
+            block();
+        float peak = block (true).getMagnitude (0, buffer.getNumSamples());
+        for (int i = 1; i < 16; ++i)
+            peak = juce::jmax (peak, block().getMagnitude (0, buffer.getNumSamples()));
+        return peak;
+    }
+
+    /** Opens the studio with the window's own button and makes the project Fuzz with "+" on the
+        Settings page, answering its dialog with the keyboard and the road's language button. */
+    void createProject()
+    {
+        clickOn (window->getEditButton());
+        ASSERT_TRUE (runUntil ([&] { return window->getStudio().isShowing(); }));
+        clickTab (window->getTabs(), "Settings");
+        DialogAnswer answer ("Fuzz", GetParam().button);
+        clickOn (settings->plus);
+        ASSERT_TRUE (
+            runUntil ([&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
+        EXPECT_EQ (answer.title, "New Project");
+    }
+
+    /** The template's file text with a line put in after the marker. */
+    juce::String withLine (const juce::String& source, const juce::String& line)
+    {
+        const juce::String marker (GetParam().marker);
+        const int at = source.indexOf (marker) + marker.length();
+        return source.substring (0, at) + "\n" + line + source.substring (at);
+    }
+
+    TemporaryFolder home{ "home" }, plugins{ "plugins" };
+    juce::String previousHome;
+    std::unique_ptr<PluginAudioProcessor> processor;
+    std::unique_ptr<HostFrame> frame;
+    PluginAudioProcessorEditor* window = nullptr;
+    Code::Component* studio = nullptr;
+    Settings* settings = nullptr;
+    juce::AudioBuffer<float> buffer{ 2, 64 };
+};
+
+TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
+{
+    const auto& road = GetParam();
+
+    // The studio opens from the window's own button, and "+" on the Settings page asks for a name.
+    createProject();
+    const auto src = projectRoot().getChildFile ("src");
+    EXPECT_TRUE (src.getChildFile (road.tab).existsAsFile());
+    EXPECT_EQ (settings->projectBox.getText(), "Fuzz");
+    snapshot ("1-created");
+
+    // Build: the template's sound, which the first build of the project already makes.
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    ASSERT_TRUE (window->isPluginLoaded());
+    const float before = level();
+    EXPECT_GT (before, 0.1f);
+
+    // The user turns a dial, types a line that makes it quieter and builds: the sound changes and
+    // the dial keeps its place.
+    auto* dial = dynamic_cast<juce::Slider*> (window->getControls().component (road.moved));
+    ASSERT_NE (dial, nullptr);
+    const double initial = dial->getValue();
+    const auto dialCentre = dial->getScreenBounds().getCentre();
+    drag (dialCentre, dialCentre - juce::Point<int> (0, 30));
+    // The drag has ended once the window has seen the button go up.
+    ASSERT_TRUE (runUntil (
+        [&]
+        { return dial->getValue() != initial && !juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
+    const float turned = window->getParameters()->controls[road.moved].value;
+    EXPECT_NEAR (turned, (float) dial->getValue(), 1.0e-4f);
+
+    auto& editor = editorOf (road.tab);
+    const int edited = goToEndOf (editor, road.marker) + 1;
+    typeLine (road.quieter);
+    ASSERT_TRUE (runUntil ([&] { return editor.getDocument().getLine (edited - 1).contains (road.quieter); }));
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
+    auto* rebuiltDial = dynamic_cast<juce::Slider*> (window->getControls().component (road.moved));
+    ASSERT_NE (rebuiltDial, nullptr);
+    EXPECT_FLOAT_EQ (window->getParameters()->controls[road.moved].value, turned);
+    EXPECT_NEAR (rebuiltDial->getValue(), turned, 1.0e-4);
+    snapshot ("2-edited");
+
+    // A syntax error: its line in red in "Errors", in view below the compiler's chatter, while the
+    // old mini plugin plays on.
+    goToEndOf (editor, road.quieter);
+    typeLine ("this is not code");
+    build();
+    EXPECT_EQ (studio->getStatusBar().getText(), "Compiling plugin... failed.");
+    ASSERT_TRUE (studio->errors());
+    EXPECT_EQ (studio->getTabs().getTabNames()[studio->getTabs().getCurrentTabIndex()], "Errors");
+    auto& view = studio->getConsole().getView();
+    const auto errorLine = juce::String (road.tab) + ":" + juce::String (edited + 1) + ":";
+    EXPECT_TRUE (view.getText().contains (errorLine)) << view.getText();
+    EXPECT_TRUE (view.getText().contains (" -v") || view.getText().contains ("clang version"));
+    EXPECT_TRUE (window->isPluginLoaded());
+    EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
+    {
+        // The first error line is in view, and so is all that follows it, up to the last line.
+        const auto text = view.getText();
+        const int errorAt = text.indexOf (": error: ");
+        EXPECT_GE (view.getTextBounds ({ errorAt, errorAt + 1 }).getBounds().getY(), 0);
+        const int last = text.trimEnd().length() - 1;
+        EXPECT_LE (view.getTextBounds ({ last, last + 1 }).getBounds().getBottom(), view.getHeight());
+
+        // Seen: the view shows red text where the first error line is.
+        settle();
+        const auto shot = view.createComponentSnapshot (view.getLocalBounds());
+        int red = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (const auto p = shot.getPixelAt (x, y); p.getRed() > 150 && p.getGreen() < 60 && p.getBlue() < 60)
+                    ++red;
+        EXPECT_GT (red, 20);
+    }
+    snapshot ("3-error");
+
+    // Mending it builds, from the keyboard, and the errors go.
+    auto& mended = editorOf (road.tab);
+    goToEndOf (mended, "this is not code");
+    xdotool ({ "key", "shift+Home", "BackSpace" });
+    ASSERT_TRUE (runUntil ([&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
+    build (true);
+    EXPECT_EQ (studio->getStatusBar().getText(), "");
+    EXPECT_FALSE (studio->errors());
+    EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
+
+    // What the mini plugin prints reaches "Output" through the processor.
+    auto& source = mended.getDocument();
+    const auto mendedText = source.getAllContent();
+    juce::String print (road.print);
+    source.replaceAllContent (withLine (mendedText, print.replace ("TEXT", "\"hello from Fuzz\\n\"")));
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            level();
+            return studio->getConsole().getView().getText().contains ("hello from Fuzz");
+        }));
+    EXPECT_EQ (studio->getTabs().getTabNames()[studio->getTabs().getCurrentTabIndex()], "Output");
+    snapshot ("4-output");
+
+    // A flood is switched off.
+    source.replaceAllContent (withLine (mendedText, "for (int n = 0; n < 100; ++n) "
+                                                        + print.replace ("TEXT", "\"flood flood flood flood flood\"")));
+    build();
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            level();
+            return !studio->getConsole().outputEnabled;
+        }));
+    const auto flooded = studio->getConsole().getView().getText();
+    EXPECT_TRUE (flooded.endsWith (Code::Console::tooMuchText) || flooded.endsWith (Code::Console::tooManyOutputs)
+                 || flooded.endsWith (Code::Console::tooSlow))
+        << flooded.getLastCharacters (200);
+
+    // A mini plugin that throws: "Plugin Crashed." and bypassed.
+    source.replaceAllContent (withLine (mendedText, road.thrower));
+    build();
+    ASSERT_TRUE (window->isPluginLoaded());
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            level();
+            return studio->getStatusBar().getText() == "Plugin Crashed.";
+        }));
+    EXPECT_TRUE (processor->suspended.load());
+    // Bypassed: the effect is no longer called, so with no example playing the block is silent;
+    // the synth's notes are skipped while the code stands. Nothing reaches the host either way.
+    const float bypassed = level();
+    if (road.type == IPlugin::Effect)
+    {
+        EXPECT_EQ (bypassed, 0.0f);
+    }
+    snapshot ("5-crashed");
+
+    // The mini plugin's plot shows over the right half of the editor once it sends points.
+    EXPECT_FALSE (studio->getPlot().isVisible());
+    auto graph = std::make_unique<vorla::Graph>();
+    for (int i = 0; i < 10; ++i)
+        graph->data[0].add ({ (double) i, (double) (i * i) });
+    graph->updated = true;
+    window->showGraph (*graph);
+    ASSERT_TRUE (runUntil ([&] { return studio->getPlot().isVisible(); }));
+    EXPECT_GT (studio->getPlot().getX(), studio->getWidth() / 2 - 1);
+    snapshot ("6-plot");
+
+    // Loading a mini plugin takes the old one's plot away.
+    ASSERT_TRUE (window->loadMiniPlugin ("Fuzz", true));
+    EXPECT_FALSE (studio->getPlot().isVisible());
+    EXPECT_EQ (studio->getPlot().getCopy().data[0].count, 0);
+
+    // A dropped picture shows on the "Background" tab.
+    juce::Image picture (juce::Image::RGB, 120, 80, true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::orange);
+    }
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (picture, png);
+    const auto file = plugins.getFile().getChildFile ("picture.png");
+    file.replaceWithData (png.getData(), png.getDataSize());
+    ASSERT_TRUE (window->isInterestedInFileDrag ({ file.getFullPathName() }));
+    window->filesDropped ({ file.getFullPathName() }, 10, 10);
+    clickTab (studio->getTabs(), "Background");
+    auto* background = studio->getBackgroundEditor();
+    ASSERT_NE (background, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return background->isShowing(); }));
+    const auto shot = background->createComponentSnapshot (background->getLocalBounds());
+    EXPECT_EQ (shot.getPixelAt (20, 20), juce::Colours::orange);
+    snapshot ("7-background");
+}
+
+INSTANTIATE_TEST_SUITE_P (BothBuildsBothLanguages, RoadWindowTest, testing::ValuesIn (roads),
+                          [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
+
+/** The completion popup of the studio's own editor, driven by the keyboard in a new project of
+    each language. */
+class CompletionWindowTest : public RoadWindowTest
+{
+protected:
+    static juce::StringArray rows (Code::AutoComplete& popup)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator i (popup); i.next();)
+            texts.add ((i.getItem().isSectionHeader ? "# " : "") + i.getItem().text);
+        return texts;
+    }
+
+    static int functions (const juce::StringArray& shown, const juce::String& start)
+    {
+        int n = 0;
+        for (auto& row : shown)
+            n += row.startsWith (start) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
+{
+    createProject();
+    auto& editor = editorOf (GetParam().tab);
+    auto& popup = editor.getAutoComplete();
+    const auto line = [&] { return editor.getCaretPos().getLineText().trim(); };
+
+    // A full stop after an object opens its members.
+    goToEndOf (editor, GetParam().marker);
+    typeLine ("lineLeft");
+    xdotool ({ "type", "." });
+    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
+        << rows (popup).joinIntoString (" | ");
+    const auto all = rows (popup);
+    EXPECT_GT (functions (all, "write"), 0) << all.joinIntoString (" | ");
+    snapshot ("completion-1-members");
+
+    // Letters narrow them; Backspace widens them again.
+    xdotool ({ "type", "re" });
+    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "re"; })) << line();
+    EXPECT_EQ (line(), "lineLeft.re");
+    EXPECT_EQ (functions (rows (popup), "write"), 0);
+    EXPECT_GT (functions (rows (popup), "read"), 0);
+    snapshot ("completion-2-narrowed");
+    xdotool ({ "key", "BackSpace", "BackSpace" });
+    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
+    EXPECT_TRUE (runUntil ([&] { return functions (rows (popup), "write") > 0; }))
+        << rows (popup).joinIntoString (" | ");
+
+    // Choosing a function inserts it and offers its overloads.
+    xdotool ({ "type", "rea" });
+    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "rea"; }));
+    xdotool ({ "key", "Down", "Return" });
+    ASSERT_TRUE (runUntil (
+        [&]
+        {
+            return line() == "lineLeft.read(" && popup.getContext() == Code::CompletionContext::ArgumentList
+                   && popup.window != nullptr;
+        }))
+        << line();
+    const auto overloads = rows (popup);
+    EXPECT_GT (functions (overloads, "read("), 0) << overloads.joinIntoString (" | ");
+    EXPECT_FALSE (overloads.joinIntoString ("|").contains ("# ")) << overloads.joinIntoString (" | ");
+    snapshot ("completion-3-overloads");
+    xdotool ({ "key", "Escape" });
+    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    xdotool ({ "type", "delay);" });
+    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft.read(delay);"; })) << line();
+
+    // A broken source: no suggestions, and why.
+    typeLine ("nothingHere");
+    xdotool ({ "type", "." });
+    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr; }));
+    const auto none = rows (popup);
+    ASSERT_EQ (none.size(), 1) << none.joinIntoString (" | ");
+    EXPECT_TRUE (none[0].startsWith ("# No suggestions (")) << none[0];
+    EXPECT_TRUE (none[0].contains ("undeclared identifier 'nothingHere'")) << none[0];
+    EXPECT_TRUE (none[0].endsWith (").")) << none[0];
+    snapshot ("completion-4-broken");
+    xdotool ({ "key", "Escape" });
+    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P (BothLanguages, CompletionWindowTest, testing::Values (roads[0], roads[1]),
+                          [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
+} // namespace
