@@ -472,6 +472,18 @@ void PluginAudioProcessor::onControlChange (int controller, int value)
         synth->getVoice (j)->onControlChange (controller, value);
 }
 
+juce::String PluginAudioProcessor::getPluginName()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return pluginName;
+}
+
+juce::Point<int> PluginAudioProcessor::getWindowSize()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return { uiWidth, uiHeight };
+}
+
 juce::Range<float> PluginAudioProcessor::getParameterRange (int index)
 {
     const juce::ScopedLock lock (pluginLock);

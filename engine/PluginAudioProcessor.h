@@ -107,6 +107,11 @@ public:
     void onPitchWheel (int value);
     void onControlChange (int controller, int value);
 
+    /** Any thread: the current mini plugin's name and the window size a state gave, read under the
+        plug-in lock, since a host may restore a state from a thread of its own. */
+    juce::String getPluginName();
+    juce::Point<int> getWindowSize();
+
     /** Any thread: the lowest and highest value of control `index`, or 0..1 when it has none. */
     juce::Range<float> getParameterRange (int index);
 

@@ -87,8 +87,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     sonogram = std::make_unique<drow::Sonogram> (16);
     displays = { oscilloscope.get(), spectroscope.get(), sonogram.get() };
 
-    updatePluginList();
-
+    // The studio part lists the built mini plugins and the projects for the Settings page as it is made.
     part = std::make_unique<StudioPart> (
         processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
         this, this, this);
@@ -121,7 +120,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     addChildComponent (studio);
 
-    setSize (processor.uiWidth, processor.uiHeight);
+    const auto size = processor.getWindowSize();
+    setSize (size.x, size.y);
 
     firstTick = true;
     startTimer (timerMs);
@@ -137,7 +137,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
         [self]
         {
             if (self != nullptr && !self->isPluginLoaded())
-                self->loadMiniPlugin (self->processor.pluginName, true);
+                self->loadMiniPlugin (self->processor.getPluginName(), true);
         });
 }
 
@@ -439,13 +439,7 @@ void PluginAudioProcessorEditor::unloadMiniPlugin()
     repaint();
 }
 
-juce::StringArray PluginAudioProcessorEditor::updatePluginList()
-{
-    juce::StringArray list;
-    processor.getPluginList (list);
-    list.sortNatural();
-    return list;
-}
+void PluginAudioProcessorEditor::updatePluginList() { part->host.updatePluginList(); }
 
 bool PluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {

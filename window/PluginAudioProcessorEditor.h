@@ -102,8 +102,9 @@ public:
     /** Gives the keyboard focus to the on-screen keyboard unless code or text is being typed. */
     void checkFocus() override;
 
-    /** The names of the built mini plugins, naturally sorted. */
-    juce::StringArray updatePluginList();
+    /** Lists the built mini plugins and this build's projects, naturally sorted, on the Settings
+        page's project box. */
+    void updatePluginList();
 
     /** What the tests and the layout read. */
     bool hasStarted() const noexcept { return !firstTick; }

@@ -62,11 +62,16 @@ bool ClangUnit::load (const Place& place, const juce::String& text)
     for (auto& a : owned)
         argv.push_back (a.c_str());
 
+    // The parse runs in the project's folder, as a build does. The host's own working directory
+    // comes back afterwards: every path handed to libclang is absolute, so later reparses don't
+    // depend on it.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
     place.sourceFolder.setAsCurrentWorkingDirectory();
 
     index = clang_createIndex (0, 0);
     unit = clang_parseTranslationUnit (index, path.c_str(), argv.data(), static_cast<int> (argv.size()), &unsavedFile,
                                        1, parseOptions);
+    previous.setAsCurrentWorkingDirectory();
     if (unit == nullptr)
         std::cout << "Unable to parse translation unit." << std::endl;
     return unit != nullptr;

@@ -733,8 +733,11 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
-    if (b == pressedButton)
-        pressedButton = nullptr;
+    // Help follows the state that the click has given its button. On the press it could act twice:
+    // a toggling button reports its click before its new state, while a quick click still flashes
+    // it down.
+    if (b == &help)
+        showHelp (help.getToggleState());
     if (b == &resume)
     {
         resetLocation();
@@ -745,18 +748,21 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
-    // These buttons act on the press. A click too quick to be painted flashes the button down a
-    // second time before its release is reported, so one press acts once: it ends with the click,
-    // or when the mouse lets go elsewhere.
+    // These buttons act on the press. Within one press the framework can report the button down
+    // again: a click too quick to be painted flashes it, and a toggle's new state is told while it
+    // is still down. So a press acts once: it is known by its mouse-down time, and it ends when the
+    // button returns to normal.
     if (!b->isDown())
     {
         if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
             pressedButton = nullptr;
         return;
     }
-    if (b == pressedButton)
+    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    if (b == pressedButton && pressTime == pressedAt)
         return;
     pressedButton = b;
+    pressedAt = pressTime;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)
@@ -779,12 +785,6 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
-    else if (b == &help)
-    {
-        // The button is about to take the other state: it shows the browser as it turns on.
-        helpBrowser.setVisible (!help.getToggleState());
-        resized();
-    }
 }
 
 void Component::showHelp (bool show)

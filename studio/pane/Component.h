@@ -137,8 +137,9 @@ private:
     std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
-    /** The button whose press has acted, until that press ends. */
+    /** The button whose press has acted, until that press ends, and when the press began. */
     juce::Button* pressedButton = nullptr;
+    juce::Time pressedAt;
     Location location;
     bool debugging = false;
     float fontHeight = 10.0f;

@@ -10,6 +10,9 @@ namespace Code
 struct Source
 {
     juce::File file;
+    /** Line breaks typed into the document are saved as the templates have them: one line feed. */
+    Source() { document.setNewLineCharacters ("\n"); }
+
     Framework::CodeDocument document;
 
     /** Binds the file, forgets the undo history, then reloads. False when the file is missing. */

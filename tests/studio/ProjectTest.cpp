@@ -80,6 +80,18 @@ TEST_F (ProjectTest, ReloadingTheTextJustSavedKeepsTheBreakpointsAndANewTextRepl
     EXPECT_FALSE (project.hasUnsavedSources());
 }
 
+TEST_F (ProjectTest, ALineBreakTypedIntoASourceIsSavedAsOneLineFeed)
+{
+    write ("Fuzz.cpp", "one\n");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    juce::CodeEditorComponent editor (project.sources[0].document, nullptr);
+    editor.moveCaretToEnd (false);
+    editor.insertTextAtCaret ("two");
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (project.save());
+    EXPECT_EQ (src().getChildFile ("Fuzz.cpp").loadFileAsString(), "one\ntwo\n");
+}
+
 TEST_F (ProjectTest, AFailedSaveKeepsTheDocumentChangedAndReportsIt)
 {
     write ("Fuzz.cpp", "old");

@@ -196,6 +196,7 @@ TEST_F (StudioTest, AClickTooQuickToBePaintedActsOnce)
 
     // The states the framework gives a press released over the button before its down state was
     // painted: down, over, down again (a flash, so that the press is seen), the click, then normal.
+    // (No real mouse press happens here, so every press has the same mouse-down time.)
     const int unloadsBefore = host.unloads, loadsBefore = host.loads;
     auto& button = studio.getButton ("Load");
     for (auto state :

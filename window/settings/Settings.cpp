@@ -107,7 +107,7 @@ juce::PopupMenu Settings::moreMenu()
 void Settings::updatePluginList (const juce::StringArray& names)
 {
     projectBox.clear (juce::sendNotificationAsync);
-    const auto current = host.getProcessor()->pluginName;
+    const auto current = host.getProcessor()->getPluginName();
     for (int i = 0; i < names.size(); ++i)
     {
         projectBox.addItem (names[i], i + 1);
@@ -153,7 +153,7 @@ bool Settings::comboBoxChanged (juce::ComboBox* box)
         // The list selects what is loaded when it is filled; loading that library again would
         // drop the control values that the opening window has just put back.
         const auto name = projectBox.getItemText (id - 1);
-        if (host.isPluginLoaded() && name == processor.pluginName)
+        if (host.isPluginLoaded() && name == processor.getPluginName())
             return true;
         if (!host.loadMiniPlugin (name, true))
             studio->showStatus ("NB: No plugin loaded.", 5000);

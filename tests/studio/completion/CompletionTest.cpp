@@ -25,10 +25,13 @@ struct Request
     Request (const juce::String& text, const juce::String& lineMarker = "osc.")
     {
         // Start somewhere else: headers must be found whatever the working directory was.
-        juce::File::getSpecialLocation (juce::File::tempDirectory).setAsCurrentWorkingDirectory();
+        const auto elsewhere = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        elsewhere.setAsCurrentWorkingDirectory();
 
         ClangUnit unit;
         unit.reload (place, text);
+        // The host's working directory is its own: the parse leaves it as it was.
+        EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), elsewhere);
         const auto lines = juce::StringArray::fromLines (text);
         int line = 0;
         while (line < lines.size() && !lines[line].contains (lineMarker))

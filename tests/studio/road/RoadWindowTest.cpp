@@ -85,32 +85,35 @@ public:
     bool done = false;
 
 private:
+    // Each step waits for what the one before it did to have arrived: the dialog placed and
+    // focused by the window manager, the field focused by the click, the name typed.
     void timerCallback() override
     {
         if (keys != nullptr && keys->isRunning())
             return;
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        if (box == nullptr || !box->isShowing())
+        if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr || !box->getPeer()->isFocused())
             return;
         auto* field = box->getTextEditor ("text");
         if (field == nullptr)
             return;
-        if (step == 0)
+        title = box->getName();
+        if (!field->hasKeyboardFocus (false))
+            clickOn (*field);
+        else if (field->getText().isEmpty())
+            start ({ "type", "--delay", "20", name });
+        else if (field->getText() == name)
         {
-            title = box->getName();
-            const auto at = field->getScreenBounds().getCentre();
-            start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1", "type", "--delay",
-                     "20", name });
-            step = 1;
-        }
-        else if (step == 1 && field->getText() == name)
-        {
-            const auto at = findButton (*box, button)->getScreenBounds().getCentre();
-            start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
-            step = 2;
+            clickOn (*findButton (*box, button));
             done = true;
             stopTimer();
         }
+    }
+
+    void clickOn (juce::Component& c)
+    {
+        const auto at = c.getScreenBounds().getCentre();
+        start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
     }
 
     void start (const juce::StringArray& args)
@@ -122,7 +125,6 @@ private:
     }
 
     juce::String name, button;
-    int step = 0;
     std::unique_ptr<juce::ChildProcess> keys;
 };
 
