@@ -49,7 +49,10 @@ int main (int argc, char** argv)
         if (hasTarget)
             std::snprintf (target, sizeof (target), "%.2f", f.targetRatio);
         std::printf ("%-*s %11.3f %-2s %11.3f %-2s %8.3f %8s  %s\n", width, f.name.c_str(), f.measured, f.unit.c_str(),
-                     f.floor, f.unit.c_str(), f.ratio(), target, hasTarget ? (ok ? "ok" : "MISSED") : "");
+                     f.floor, f.unit.c_str(), f.ratio(), target,
+                     f.floor <= 0.0 ? "NOT MEASURED"
+                     : hasTarget    ? (ok ? "ok" : "MISSED")
+                                    : "");
     }
     return missed == 0 ? 0 : 1;
 }

@@ -16,7 +16,8 @@ struct Figure
     double targetRatio = 0.0;
 
     double ratio() const { return floor > 0.0 ? measured / floor : 0.0; }
-    bool meetsTarget() const { return targetRatio <= 0.0 || ratio() <= targetRatio; }
+    /** A figure whose floor could not be measured meets no target: it was not measured at all. */
+    bool meetsTarget() const { return targetRatio <= 0.0 || (floor > 0.0 && ratio() <= targetRatio); }
 };
 
 /** A benchmark adds itself with a static Figures::Entry; main runs them in order of name. */

@@ -33,6 +33,21 @@ const Build builds[] = {
     { "Orvane", "MySynth", { { "Synth", "Volume" } } },
 };
 
+/** Stops and joins the audio threads when the test ends, also when an assertion ends it early. */
+struct Joined
+{
+    ~Joined()
+    {
+        stop = true;
+        for (auto* t : threads)
+            if (t->joinable())
+                t->join();
+    }
+
+    std::atomic<bool>& stop;
+    std::vector<std::thread*> threads;
+};
+
 /** Every file below `folder` with its contents. */
 std::map<juce::String, juce::String> filesBelow (const juce::File& folder)
 {
@@ -85,6 +100,7 @@ TEST_P (WindowStressTest, TheWindowComesAndGoesAndEachOpeningPlaysTheNewBuild)
                 ++blocks;
             }
         });
+    const Joined joined{ stop, { &audio } };
     const auto blocksPass = [&] (long count)
     {
         const long seen = blocks;
@@ -122,7 +138,7 @@ TEST_P (WindowStressTest, TheWindowComesAndGoesAndEachOpeningPlaysTheNewBuild)
         ASSERT_TRUE (blocksPass (4)) << "the audio thread stopped while the window opened";
         if (k % 4 == 1)
         {
-            // Opened and closed at once, before its first paint is through.
+            // Closed, and opened again at once.
             window = nullptr;
             window = std::make_unique<HostWindow> (instance->createEditorIfNeeded());
             ASSERT_TRUE (HostWindow::runUntil ([&] { return first.getName (32) == name; })) << k;
@@ -178,6 +194,7 @@ TEST_P (WindowStressTest, TwoInstancesOpenTheirWindowsTogetherAndCloseThemInEith
                     ++blocks[i];
                 }
             });
+    const Joined joined{ stop, { &audio[0], &audio[1] } };
 
     for (int k = 0; k < 6; ++k)
     {
