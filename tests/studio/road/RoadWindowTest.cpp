@@ -85,35 +85,37 @@ public:
     bool done = false;
 
 private:
-    // Each step waits for what the one before it did to have arrived: the dialog placed and
-    // focused by the window manager, the field focused by the click, the name typed.
+    // Each step waits for what the one before it did to have arrived: the field focused by the
+    // click, the name typed. The pointer is placed from the dialog's own window, wherever the
+    // window manager has put it by then.
     void timerCallback() override
     {
         if (keys != nullptr && keys->isRunning())
             return;
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr || !box->getPeer()->isFocused())
+        if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
             return;
         auto* field = box->getTextEditor ("text");
         if (field == nullptr)
             return;
         title = box->getName();
         if (!field->hasKeyboardFocus (false))
-            clickOn (*field);
+            clickOn (*box, *field);
         else if (field->getText().isEmpty())
             start ({ "type", "--delay", "20", name });
         else if (field->getText() == name)
         {
-            clickOn (*findButton (*box, button));
+            clickOn (*box, *findButton (*box, button));
             done = true;
             stopTimer();
         }
     }
 
-    void clickOn (juce::Component& c)
+    void clickOn (juce::AlertWindow& box, juce::Component& c)
     {
-        const auto at = c.getScreenBounds().getCentre();
-        start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+        auto args = at (box.getLocalPoint (&c, c.getLocalBounds().getCentre()), box.getPeer());
+        args.addArray ({ "click", "1" });
+        start (args);
     }
 
     void start (const juce::StringArray& args)
