@@ -114,6 +114,7 @@ private:
     void clickOn (juce::AlertWindow& box, juce::Component& c)
     {
         auto args = at (box.getLocalPoint (&c, c.getLocalBounds().getCentre()), box.getPeer());
+        args.removeString ("--sync"); // see pointerTo
         args.addArray ({ "click", "1" });
         start (args);
     }
@@ -198,14 +199,32 @@ protected:
     /** Lets the window paint what has changed. */
     static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
 
-    /** A click in the middle of the component. (A synchronous move to where the pointer already
-        is waits for a motion that never comes, so a second click there goes one pixel aside.) */
+    /** The pointer moved to a point of the screen. Not with --sync: that waits for a motion, and
+        a move to where the pointer already is makes none, so it would wait for good. The server
+        handles what follows the move in order, so a click or a press lands at the new place. */
+    static juce::StringArray pointerTo (juce::Point<int> p)
+    {
+        return { "mousemove", juce::String (p.x), juce::String (p.y) };
+    }
+
+    /** A click in the middle of the component. */
     static void clickOn (juce::Component& c)
     {
-        auto at = c.getScreenBounds().getCentre();
-        if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == at)
-            at += juce::Point<int> (1, 1);
-        click (at);
+        auto args = pointerTo (c.getScreenBounds().getCentre());
+        args.addArray ({ "click", "1" });
+        xdotool (args);
+    }
+
+    /** A press, a move and a release, as a hand turns a dial. */
+    static void dragBy (juce::Component& c, juce::Point<int> by)
+    {
+        const auto from = c.getScreenBounds().getCentre();
+        auto args = pointerTo (from);
+        args.addArray ({ "mousedown", "1" });
+        args.addArray (pointerTo (from + by / 2));
+        args.addArray (pointerTo (from + by));
+        args.addArray ({ "mouseup", "1" });
+        xdotool (args);
     }
 
     void clickTab (TabbedComponent_& tabs, const juce::String& name)
@@ -345,8 +364,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto* dial = dynamic_cast<juce::Slider*> (window->getControls().component (road.moved));
     ASSERT_NE (dial, nullptr);
     const double initial = dial->getValue();
-    const auto dialCentre = dial->getScreenBounds().getCentre();
-    drag (dialCentre, dialCentre - juce::Point<int> (0, 30));
+    dragBy (*dial, { 0, -30 });
     // The drag has ended once the window has seen the button go up.
     ASSERT_TRUE (runUntil (
         [&]
