@@ -44,6 +44,41 @@ const Road roads[] = {
 
 void PrintTo (const Road& road, std::ostream* os) { *os << road.name; }
 
+/** Sends the window an event that it ignores. Events that the X library has already read from the
+    server, while some other call waited for a reply, wait in its queue until more data arrives;
+    the window's loop only looks when the connection has something new. A user's next small
+    movement of the mouse does that; xdotool's exact events make no such movement. */
+void pulse (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    static Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    e.xclient.message_type = XInternAtom (display, "VEMO_TEST_PULSE", False);
+    e.xclient.format = 32;
+    XSendEvent (display, e.xclient.window, False, NoEventMask, &e);
+    XFlush (display);
+}
+
+/** Runs the message loop until the condition holds, for at most 20 s, waking the window now and
+    then (see pulse); returns the condition. */
+template <typename Condition>
+bool waitFor (juce::Component& window, Condition condition)
+{
+    for (int i = 0; i < 4000 && !condition(); ++i)
+    {
+        if (i % 20 == 0)
+            pulse (window);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return condition();
+}
+
 template <typename Type>
 Type* find (juce::Component& parent)
 {
@@ -90,10 +125,11 @@ private:
     // window manager has put it by then.
     void timerCallback() override
     {
-        if (keys != nullptr && keys->isRunning())
-            return;
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
+            return;
+        pulse (*box);
+        if (keys != nullptr && keys->isRunning())
             return;
         auto* field = box->getTextEditor ("text");
         if (field == nullptr)
@@ -161,7 +197,7 @@ protected:
         frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded(), juce::Point<int> (10, 10));
         window = dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
         ASSERT_NE (window, nullptr);
-        ASSERT_TRUE (runUntil ([&] { return window->hasStarted() && frame->getPeer() != nullptr; }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return window->hasStarted() && frame->getPeer() != nullptr; }));
         window->setSize (900, 300);
         studio = find<Code::Component> (window->getStudio());
         auto& pages = window->getTabs();
@@ -232,7 +268,7 @@ protected:
         const int index = tabs.getTabNames().indexOf (name);
         ASSERT_GE (index, 0) << name;
         clickOn (*tabs.getTabbedButtonBar().getTabButton (index));
-        ASSERT_TRUE (runUntil ([&] { return tabs.getCurrentTabIndex() == index; }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return tabs.getCurrentTabIndex() == index; }));
     }
 
     Code::Editor& editorOf (const juce::String& tab)
@@ -256,7 +292,7 @@ protected:
         if (line > 0)
             xdotool ({ "key", "--repeat", juce::String (line), "--delay", "5", "Down" });
         xdotool ({ "key", "End" });
-        EXPECT_TRUE (runUntil ([&] { return editor.getCaretPos().getLineNumber() == line; }));
+        EXPECT_TRUE (waitFor (*frame, [&] { return editor.getCaretPos().getLineNumber() == line; }));
         return line + 1;
     }
 
@@ -274,9 +310,9 @@ protected:
             xdotool ({ "key", "ctrl+b" });
         else
             clickOn (studio->getButton ("Build"));
-        ASSERT_TRUE (runUntil ([&] { return studio->getBuilder() != nullptr || studio->errors(); }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return studio->getBuilder() != nullptr || studio->errors(); }));
         for (int i = 0; i < 24 && studio->getBuilder() != nullptr; ++i)
-            runUntil ([&] { return studio->getBuilder() == nullptr; });
+            waitFor (*frame, [&] { return studio->getBuilder() == nullptr; });
         ASSERT_EQ (studio->getBuilder(), nullptr);
     }
 
@@ -314,12 +350,12 @@ protected:
     void createProject()
     {
         clickOn (window->getEditButton());
-        ASSERT_TRUE (runUntil ([&] { return window->getStudio().isShowing(); }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return window->getStudio().isShowing(); }));
         clickTab (window->getTabs(), "Settings");
         DialogAnswer answer ("Fuzz", GetParam().button);
         clickOn (settings->plus);
         ASSERT_TRUE (
-            runUntil ([&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
+            waitFor (*frame, [&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
         EXPECT_EQ (answer.title, "New Project");
     }
 
@@ -366,8 +402,8 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     const double initial = dial->getValue();
     dragBy (*dial, { 0, -30 });
     // The drag has ended once the window has seen the button go up.
-    ASSERT_TRUE (runUntil (
-        [&]
+    ASSERT_TRUE (waitFor (
+        *frame, [&]
         { return dial->getValue() != initial && !juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
     const float turned = window->getParameters()->controls[road.moved].value;
     EXPECT_NEAR (turned, (float) dial->getValue(), 1.0e-4f);
@@ -375,7 +411,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto& editor = editorOf (road.tab);
     const int edited = goToEndOf (editor, road.marker) + 1;
     typeLine (road.quieter);
-    ASSERT_TRUE (runUntil ([&] { return editor.getDocument().getLine (edited - 1).contains (road.quieter); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return editor.getDocument().getLine (edited - 1).contains (road.quieter); }));
     build();
     ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
     EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
@@ -423,7 +459,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto& mended = editorOf (road.tab);
     goToEndOf (mended, "this is not code");
     xdotool ({ "key", "shift+Home", "BackSpace" });
-    ASSERT_TRUE (runUntil ([&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
     build (true);
     EXPECT_EQ (studio->getStatusBar().getText(), "");
     EXPECT_FALSE (studio->errors());
@@ -436,12 +472,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, print.replace ("TEXT", "\"hello from Fuzz\\n\"")));
     build();
     ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return studio->getConsole().getView().getText().contains ("hello from Fuzz");
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return studio->getConsole().getView().getText().contains ("hello from Fuzz");
+                          }));
     EXPECT_EQ (studio->getTabs().getTabNames()[studio->getTabs().getCurrentTabIndex()], "Output");
     snapshot ("4-output");
 
@@ -449,12 +485,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, "for (int n = 0; n < 100; ++n) "
                                                         + print.replace ("TEXT", "\"flood flood flood flood flood\"")));
     build();
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return !studio->getConsole().outputEnabled;
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return !studio->getConsole().outputEnabled;
+                          }));
     const auto flooded = studio->getConsole().getView().getText();
     EXPECT_TRUE (flooded.endsWith (Code::Console::tooMuchText) || flooded.endsWith (Code::Console::tooManyOutputs)
                  || flooded.endsWith (Code::Console::tooSlow))
@@ -464,12 +500,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, road.thrower));
     build();
     ASSERT_TRUE (window->isPluginLoaded());
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return studio->getStatusBar().getText() == "Plugin Crashed.";
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return studio->getStatusBar().getText() == "Plugin Crashed.";
+                          }));
     EXPECT_TRUE (processor->suspended.load());
     // Bypassed: the effect is no longer called, so with no example playing the block is silent;
     // the synth's notes are skipped while the code stands. Nothing reaches the host either way.
@@ -487,7 +523,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
         graph->data[0].add ({ (double) i, (double) (i * i) });
     graph->updated = true;
     window->showGraph (*graph);
-    ASSERT_TRUE (runUntil ([&] { return studio->getPlot().isVisible(); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return studio->getPlot().isVisible(); }));
     EXPECT_GT (studio->getPlot().getX(), studio->getWidth() / 2 - 1);
     snapshot ("6-plot");
 
@@ -511,7 +547,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     clickTab (studio->getTabs(), "Background");
     auto* background = studio->getBackgroundEditor();
     ASSERT_NE (background, nullptr);
-    ASSERT_TRUE (runUntil ([&] { return background->isShowing(); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return background->isShowing(); }));
     const auto shot = background->createComponentSnapshot (background->getLocalBounds());
     EXPECT_EQ (shot.getPixelAt (20, 20), juce::Colours::orange);
     snapshot ("7-background");
@@ -553,7 +589,7 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
     goToEndOf (editor, GetParam().marker);
     typeLine ("lineLeft");
     xdotool ({ "type", "." });
-    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
         << rows (popup).joinIntoString (" | ");
     const auto all = rows (popup);
     EXPECT_GT (functions (all, "write"), 0) << all.joinIntoString (" | ");
@@ -561,40 +597,44 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
 
     // Letters narrow them; Backspace widens them again.
     xdotool ({ "type", "re" });
-    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "re"; })) << line();
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "re"; })) << line();
     EXPECT_EQ (line(), "lineLeft.re");
     EXPECT_EQ (functions (rows (popup), "write"), 0);
     EXPECT_GT (functions (rows (popup), "read"), 0);
     snapshot ("completion-2-narrowed");
-    xdotool ({ "key", "BackSpace", "BackSpace" });
-    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
-    EXPECT_TRUE (runUntil ([&] { return functions (rows (popup), "write") > 0; }))
+    xdotool ({ "key", "BackSpace" });
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "r" && popup.window != nullptr; })) << line();
+    xdotool ({ "key", "BackSpace" });
+    ASSERT_TRUE (waitFor (*frame, [&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
+    EXPECT_EQ (popup.getPrefix(), "");
+    EXPECT_TRUE (waitFor (*frame, [&] { return functions (rows (popup), "write") > 0; }))
         << rows (popup).joinIntoString (" | ");
 
     // Choosing a function inserts it and offers its overloads.
     xdotool ({ "type", "rea" });
-    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "rea"; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "rea"; }));
     xdotool ({ "key", "Down", "Return" });
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            return line() == "lineLeft.read(" && popup.getContext() == Code::CompletionContext::ArgumentList
-                   && popup.window != nullptr;
-        }))
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              return line() == "lineLeft.read("
+                                     && popup.getContext() == Code::CompletionContext::ArgumentList
+                                     && popup.window != nullptr;
+                          }))
         << line();
     const auto overloads = rows (popup);
     EXPECT_GT (functions (overloads, "read("), 0) << overloads.joinIntoString (" | ");
     EXPECT_FALSE (overloads.joinIntoString ("|").contains ("# ")) << overloads.joinIntoString (" | ");
     snapshot ("completion-3-overloads");
     xdotool ({ "key", "Escape" });
-    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window == nullptr; }));
     xdotool ({ "type", "delay);" });
-    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft.read(delay);"; })) << line();
+    ASSERT_TRUE (waitFor (*frame, [&] { return line() == "lineLeft.read(delay);"; })) << line();
 
     // A broken source: no suggestions, and why.
     typeLine ("nothingHere");
     xdotool ({ "type", "." });
-    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window != nullptr; }));
     const auto none = rows (popup);
     ASSERT_EQ (none.size(), 1) << none.joinIntoString (" | ");
     EXPECT_TRUE (none[0].startsWith ("# No suggestions (")) << none[0];
@@ -602,7 +642,7 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
     EXPECT_TRUE (none[0].endsWith (").")) << none[0];
     snapshot ("completion-4-broken");
     xdotool ({ "key", "Escape" });
-    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window == nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P (BothLanguages, CompletionWindowTest, testing::Values (roads[0], roads[1]),
