@@ -44,6 +44,41 @@ const Road roads[] = {
 
 void PrintTo (const Road& road, std::ostream* os) { *os << road.name; }
 
+/** Sends the window an event that it ignores. Events that the X library has already read from the
+    server, while some other call waited for a reply, wait in its queue until more data arrives;
+    the window's loop only looks when the connection has something new. A user's next small
+    movement of the mouse does that; xdotool's exact events make no such movement. */
+void pulse (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    static Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    e.xclient.message_type = XInternAtom (display, "VEMO_TEST_PULSE", False);
+    e.xclient.format = 32;
+    XSendEvent (display, e.xclient.window, False, NoEventMask, &e);
+    XFlush (display);
+}
+
+/** Runs the message loop until the condition holds, for at most 20 s, waking the window now and
+    then (see pulse); returns the condition. */
+template <typename Condition>
+bool waitFor (juce::Component& window, Condition condition)
+{
+    for (int i = 0; i < 4000 && !condition(); ++i)
+    {
+        if (i % 20 == 0)
+            pulse (window);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return condition();
+}
+
 template <typename Type>
 Type* find (juce::Component& parent)
 {
@@ -85,35 +120,39 @@ public:
     bool done = false;
 
 private:
-    // Each step waits for what the one before it did to have arrived: the dialog placed and
-    // focused by the window manager, the field focused by the click, the name typed.
+    // Each step waits for what the one before it did to have arrived: the field focused by the
+    // click, the name typed. The pointer is placed from the dialog's own window, wherever the
+    // window manager has put it by then.
     void timerCallback() override
     {
-        if (keys != nullptr && keys->isRunning())
-            return;
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr || !box->getPeer()->isFocused())
+        if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
+            return;
+        pulse (*box);
+        if (keys != nullptr && keys->isRunning())
             return;
         auto* field = box->getTextEditor ("text");
         if (field == nullptr)
             return;
         title = box->getName();
         if (!field->hasKeyboardFocus (false))
-            clickOn (*field);
+            clickOn (*box, *field);
         else if (field->getText().isEmpty())
             start ({ "type", "--delay", "20", name });
         else if (field->getText() == name)
         {
-            clickOn (*findButton (*box, button));
+            clickOn (*box, *findButton (*box, button));
             done = true;
             stopTimer();
         }
     }
 
-    void clickOn (juce::Component& c)
+    void clickOn (juce::AlertWindow& box, juce::Component& c)
     {
-        const auto at = c.getScreenBounds().getCentre();
-        start ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+        auto args = at (box.getLocalPoint (&c, c.getLocalBounds().getCentre()), box.getPeer());
+        args.removeString ("--sync"); // see pointerTo
+        args.addArray ({ "click", "1" });
+        start (args);
     }
 
     void start (const juce::StringArray& args)
@@ -158,7 +197,7 @@ protected:
         frame = std::make_unique<HostFrame> (processor->createEditorIfNeeded(), juce::Point<int> (10, 10));
         window = dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
         ASSERT_NE (window, nullptr);
-        ASSERT_TRUE (runUntil ([&] { return window->hasStarted() && frame->getPeer() != nullptr; }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return window->hasStarted() && frame->getPeer() != nullptr; }));
         window->setSize (900, 300);
         studio = find<Code::Component> (window->getStudio());
         auto& pages = window->getTabs();
@@ -196,14 +235,32 @@ protected:
     /** Lets the window paint what has changed. */
     static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
 
-    /** A click in the middle of the component. (A synchronous move to where the pointer already
-        is waits for a motion that never comes, so a second click there goes one pixel aside.) */
+    /** The pointer moved to a point of the screen. Not with --sync: that waits for a motion, and
+        a move to where the pointer already is makes none, so it would wait for good. The server
+        handles what follows the move in order, so a click or a press lands at the new place. */
+    static juce::StringArray pointerTo (juce::Point<int> p)
+    {
+        return { "mousemove", juce::String (p.x), juce::String (p.y) };
+    }
+
+    /** A click in the middle of the component. */
     static void clickOn (juce::Component& c)
     {
-        auto at = c.getScreenBounds().getCentre();
-        if (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == at)
-            at += juce::Point<int> (1, 1);
-        click (at);
+        auto args = pointerTo (c.getScreenBounds().getCentre());
+        args.addArray ({ "click", "1" });
+        xdotool (args);
+    }
+
+    /** A press, a move and a release, as a hand turns a dial. */
+    static void dragBy (juce::Component& c, juce::Point<int> by)
+    {
+        const auto from = c.getScreenBounds().getCentre();
+        auto args = pointerTo (from);
+        args.addArray ({ "mousedown", "1" });
+        args.addArray (pointerTo (from + by / 2));
+        args.addArray (pointerTo (from + by));
+        args.addArray ({ "mouseup", "1" });
+        xdotool (args);
     }
 
     void clickTab (TabbedComponent_& tabs, const juce::String& name)
@@ -211,7 +268,7 @@ protected:
         const int index = tabs.getTabNames().indexOf (name);
         ASSERT_GE (index, 0) << name;
         clickOn (*tabs.getTabbedButtonBar().getTabButton (index));
-        ASSERT_TRUE (runUntil ([&] { return tabs.getCurrentTabIndex() == index; }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return tabs.getCurrentTabIndex() == index; }));
     }
 
     Code::Editor& editorOf (const juce::String& tab)
@@ -235,7 +292,7 @@ protected:
         if (line > 0)
             xdotool ({ "key", "--repeat", juce::String (line), "--delay", "5", "Down" });
         xdotool ({ "key", "End" });
-        EXPECT_TRUE (runUntil ([&] { return editor.getCaretPos().getLineNumber() == line; }));
+        EXPECT_TRUE (waitFor (*frame, [&] { return editor.getCaretPos().getLineNumber() == line; }));
         return line + 1;
     }
 
@@ -253,9 +310,9 @@ protected:
             xdotool ({ "key", "ctrl+b" });
         else
             clickOn (studio->getButton ("Build"));
-        ASSERT_TRUE (runUntil ([&] { return studio->getBuilder() != nullptr || studio->errors(); }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return studio->getBuilder() != nullptr || studio->errors(); }));
         for (int i = 0; i < 24 && studio->getBuilder() != nullptr; ++i)
-            runUntil ([&] { return studio->getBuilder() == nullptr; });
+            waitFor (*frame, [&] { return studio->getBuilder() == nullptr; });
         ASSERT_EQ (studio->getBuilder(), nullptr);
     }
 
@@ -293,12 +350,12 @@ protected:
     void createProject()
     {
         clickOn (window->getEditButton());
-        ASSERT_TRUE (runUntil ([&] { return window->getStudio().isShowing(); }));
+        ASSERT_TRUE (waitFor (*frame, [&] { return window->getStudio().isShowing(); }));
         clickTab (window->getTabs(), "Settings");
         DialogAnswer answer ("Fuzz", GetParam().button);
         clickOn (settings->plus);
         ASSERT_TRUE (
-            runUntil ([&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
+            waitFor (*frame, [&] { return answer.done && studio->getTabs().getTabNames().contains (GetParam().tab); }));
         EXPECT_EQ (answer.title, "New Project");
     }
 
@@ -343,11 +400,10 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto* dial = dynamic_cast<juce::Slider*> (window->getControls().component (road.moved));
     ASSERT_NE (dial, nullptr);
     const double initial = dial->getValue();
-    const auto dialCentre = dial->getScreenBounds().getCentre();
-    drag (dialCentre, dialCentre - juce::Point<int> (0, 30));
+    dragBy (*dial, { 0, -30 });
     // The drag has ended once the window has seen the button go up.
-    ASSERT_TRUE (runUntil (
-        [&]
+    ASSERT_TRUE (waitFor (
+        *frame, [&]
         { return dial->getValue() != initial && !juce::Desktop::getInstance().getMainMouseSource().isDragging(); }));
     const float turned = window->getParameters()->controls[road.moved].value;
     EXPECT_NEAR (turned, (float) dial->getValue(), 1.0e-4f);
@@ -355,7 +411,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto& editor = editorOf (road.tab);
     const int edited = goToEndOf (editor, road.marker) + 1;
     typeLine (road.quieter);
-    ASSERT_TRUE (runUntil ([&] { return editor.getDocument().getLine (edited - 1).contains (road.quieter); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return editor.getDocument().getLine (edited - 1).contains (road.quieter); }));
     build();
     ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
     EXPECT_NEAR (level(), 0.25f * before, 0.02f * before);
@@ -403,7 +459,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     auto& mended = editorOf (road.tab);
     goToEndOf (mended, "this is not code");
     xdotool ({ "key", "shift+Home", "BackSpace" });
-    ASSERT_TRUE (runUntil ([&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return !mended.getDocument().getAllContent().contains ("this is not code"); }));
     build (true);
     EXPECT_EQ (studio->getStatusBar().getText(), "");
     EXPECT_FALSE (studio->errors());
@@ -416,12 +472,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, print.replace ("TEXT", "\"hello from Fuzz\\n\"")));
     build();
     ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return studio->getConsole().getView().getText().contains ("hello from Fuzz");
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return studio->getConsole().getView().getText().contains ("hello from Fuzz");
+                          }));
     EXPECT_EQ (studio->getTabs().getTabNames()[studio->getTabs().getCurrentTabIndex()], "Output");
     snapshot ("4-output");
 
@@ -429,12 +485,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, "for (int n = 0; n < 100; ++n) "
                                                         + print.replace ("TEXT", "\"flood flood flood flood flood\"")));
     build();
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return !studio->getConsole().outputEnabled;
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return !studio->getConsole().outputEnabled;
+                          }));
     const auto flooded = studio->getConsole().getView().getText();
     EXPECT_TRUE (flooded.endsWith (Code::Console::tooMuchText) || flooded.endsWith (Code::Console::tooManyOutputs)
                  || flooded.endsWith (Code::Console::tooSlow))
@@ -444,12 +500,12 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     source.replaceAllContent (withLine (mendedText, road.thrower));
     build();
     ASSERT_TRUE (window->isPluginLoaded());
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            level();
-            return studio->getStatusBar().getText() == "Plugin Crashed.";
-        }));
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              level();
+                              return studio->getStatusBar().getText() == "Plugin Crashed.";
+                          }));
     EXPECT_TRUE (processor->suspended.load());
     // Bypassed: the effect is no longer called, so with no example playing the block is silent;
     // the synth's notes are skipped while the code stands. Nothing reaches the host either way.
@@ -467,7 +523,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
         graph->data[0].add ({ (double) i, (double) (i * i) });
     graph->updated = true;
     window->showGraph (*graph);
-    ASSERT_TRUE (runUntil ([&] { return studio->getPlot().isVisible(); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return studio->getPlot().isVisible(); }));
     EXPECT_GT (studio->getPlot().getX(), studio->getWidth() / 2 - 1);
     snapshot ("6-plot");
 
@@ -491,7 +547,7 @@ TEST_P (RoadWindowTest, ANewUserCreatesBuildsHearsMendsAndDecoratesAProject)
     clickTab (studio->getTabs(), "Background");
     auto* background = studio->getBackgroundEditor();
     ASSERT_NE (background, nullptr);
-    ASSERT_TRUE (runUntil ([&] { return background->isShowing(); }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return background->isShowing(); }));
     const auto shot = background->createComponentSnapshot (background->getLocalBounds());
     EXPECT_EQ (shot.getPixelAt (20, 20), juce::Colours::orange);
     snapshot ("7-background");
@@ -533,7 +589,7 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
     goToEndOf (editor, GetParam().marker);
     typeLine ("lineLeft");
     xdotool ({ "type", "." });
-    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window != nullptr && functions (rows (popup), "read") > 0; }))
         << rows (popup).joinIntoString (" | ");
     const auto all = rows (popup);
     EXPECT_GT (functions (all, "write"), 0) << all.joinIntoString (" | ");
@@ -541,40 +597,44 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
 
     // Letters narrow them; Backspace widens them again.
     xdotool ({ "type", "re" });
-    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "re"; })) << line();
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "re"; })) << line();
     EXPECT_EQ (line(), "lineLeft.re");
     EXPECT_EQ (functions (rows (popup), "write"), 0);
     EXPECT_GT (functions (rows (popup), "read"), 0);
     snapshot ("completion-2-narrowed");
-    xdotool ({ "key", "BackSpace", "BackSpace" });
-    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
-    EXPECT_TRUE (runUntil ([&] { return functions (rows (popup), "write") > 0; }))
+    xdotool ({ "key", "BackSpace" });
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "r" && popup.window != nullptr; })) << line();
+    xdotool ({ "key", "BackSpace" });
+    ASSERT_TRUE (waitFor (*frame, [&] { return line() == "lineLeft." && popup.window != nullptr; })) << line();
+    EXPECT_EQ (popup.getPrefix(), "");
+    EXPECT_TRUE (waitFor (*frame, [&] { return functions (rows (popup), "write") > 0; }))
         << rows (popup).joinIntoString (" | ");
 
     // Choosing a function inserts it and offers its overloads.
     xdotool ({ "type", "rea" });
-    ASSERT_TRUE (runUntil ([&] { return popup.getPrefix() == "rea"; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.getPrefix() == "rea"; }));
     xdotool ({ "key", "Down", "Return" });
-    ASSERT_TRUE (runUntil (
-        [&]
-        {
-            return line() == "lineLeft.read(" && popup.getContext() == Code::CompletionContext::ArgumentList
-                   && popup.window != nullptr;
-        }))
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              return line() == "lineLeft.read("
+                                     && popup.getContext() == Code::CompletionContext::ArgumentList
+                                     && popup.window != nullptr;
+                          }))
         << line();
     const auto overloads = rows (popup);
     EXPECT_GT (functions (overloads, "read("), 0) << overloads.joinIntoString (" | ");
     EXPECT_FALSE (overloads.joinIntoString ("|").contains ("# ")) << overloads.joinIntoString (" | ");
     snapshot ("completion-3-overloads");
     xdotool ({ "key", "Escape" });
-    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window == nullptr; }));
     xdotool ({ "type", "delay);" });
-    ASSERT_TRUE (runUntil ([&] { return line() == "lineLeft.read(delay);"; })) << line();
+    ASSERT_TRUE (waitFor (*frame, [&] { return line() == "lineLeft.read(delay);"; })) << line();
 
     // A broken source: no suggestions, and why.
     typeLine ("nothingHere");
     xdotool ({ "type", "." });
-    ASSERT_TRUE (runUntil ([&] { return popup.window != nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window != nullptr; }));
     const auto none = rows (popup);
     ASSERT_EQ (none.size(), 1) << none.joinIntoString (" | ");
     EXPECT_TRUE (none[0].startsWith ("# No suggestions (")) << none[0];
@@ -582,7 +642,7 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
     EXPECT_TRUE (none[0].endsWith (").")) << none[0];
     snapshot ("completion-4-broken");
     xdotool ({ "key", "Escape" });
-    ASSERT_TRUE (runUntil ([&] { return popup.window == nullptr; }));
+    ASSERT_TRUE (waitFor (*frame, [&] { return popup.window == nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P (BothLanguages, CompletionWindowTest, testing::Values (roads[0], roads[1]),
