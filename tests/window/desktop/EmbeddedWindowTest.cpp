@@ -51,12 +51,14 @@ TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
     ASSERT_NE (view, nullptr);
 
     // The window opens at the size the processor keeps, and its first tick makes it compact; the
-    // host's frame follows.
-    EXPECT_EQ (view->getWidth(), 640);
-    EXPECT_EQ (view->getHeight(), 310);
+    // host's frame follows. Until the frame hands the bundle its run loop, the bundle's framework
+    // runs a message thread of its own, so that first tick may have come already.
+    const auto opened = view->getBounds().getBottomRight();
+    EXPECT_TRUE (opened == juce::Point<int> (640, 310) || opened == juce::Point<int> (400, 250)) << opened.toString();
     ASSERT_TRUE (runUntil ([&] { return view->getWidth() == 400 && view->getHeight() == 250; }));
     ASSERT_TRUE (runUntil ([&] { return holdsWindowOfSize (handleOf (*frame), 400, 250); }));
     auto* window = frame->getPeer();
+    ASSERT_TRUE (runUntil ([&] { return isPlaced (*frame); }));
 
     // The window loads the mini plugin once it is open; the host then learns its controls' names.
     auto* hold = instance->getParameters()[2];
@@ -74,6 +76,7 @@ TEST_F (EmbeddedWindowTest, SizeChangesReachTheHostFrameAndClicksReachTheHost)
     click (edit, window);
     ASSERT_TRUE (runUntil ([&] { return view->getHeight() == 650; }));
     EXPECT_EQ (frame->getContentComponent()->getWidth(), 640);
+    ASSERT_TRUE (runUntil ([&] { return holdsWindowOfSize (handleOf (*frame), 640, 650); }));
 
     // A click on the mini plugin's toggle reaches the host as a parameter change.
     const auto toggle = juce::Point<int> (75 * 2 + 20 + 30, 10 + 10);

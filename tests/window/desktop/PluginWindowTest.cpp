@@ -92,10 +92,7 @@ protected:
         return p->toControl (p->getValue());
     }
 
-    juce::Point<int> centreOf (PluginAudioProcessorEditor& e, int control)
-    {
-        return e.getControls().component (control)->getScreenBounds().getCentre();
-    }
+    juce::Component& control (PluginAudioProcessorEditor& e, int index) { return *e.getControls().component (index); }
 
     juce::File folder;
     std::unique_ptr<PluginAudioProcessor> processor;
@@ -135,69 +132,83 @@ TEST_F (PluginWindowTest, MouseInputOnEachControlReachesTheHostAndTheMiniPlugin)
 
     // Dial: a drag turns it away from its initial value.
     auto* dial = dynamic_cast<juce::Slider*> (controls.component (gain));
-    const auto dialCentre = centreOf (editor, gain) - juce::Point<int> (0, 10);
-    drag (dialCentre, dialCentre - juce::Point<int> (0, 40));
+    const auto dialCentre = dial->getLocalBounds().getCentre() - juce::Point<int> (0, 10);
+    drag (*dial, dialCentre, dialCentre - juce::Point<int> (0, 40));
     ASSERT_TRUE (runUntil ([&] { return dial->getValue() != 5.0; }));
     EXPECT_NEAR (received (gain), (float) dial->getValue(), 1e-4);
     EXPECT_NEAR (hostValue (gain), (float) dial->getValue(), 1e-3);
     EXPECT_GT (ear.changes[gain], 0);
 
+    SCOPED_TRACE ("Momentary button");
     // Momentary button: 1 while held, 0 once let go, and the host hears nothing of it.
-    const auto kickAt = centreOf (editor, kick);
-    auto held = at (kickAt);
-    held.addArray ({ "mousedown", "1" });
-    xdotool (held);
+    auto& kickButton = control (editor, kick);
+    SeenEvents onKick (kickButton);
+    moveTo (kickButton, kickButton.getLocalBounds().getCentre(), onKick);
+    press (onKick);
     ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
-    xdotool ({ "mouseup", "1" });
+    release (onKick);
     ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
     EXPECT_EQ (ear.changes[kick], 0);
 
+    SCOPED_TRACE ("Toggle");
     // Toggle: a click switches it on, for the host and the mini plugin.
-    click (centreOf (editor, hold));
+    click (control (editor, hold));
     ASSERT_TRUE (runUntil ([&] { return received (hold) == 1.0f; }));
     EXPECT_EQ (hostValue (hold), 1.0f);
 
+    SCOPED_TRACE ("Slider");
     // Slider: automatically placed, so a vertical bar; dragged upwards it rises. (A click on its
     // number edits the text instead.)
-    const auto mixBounds = controls.component (mix)->getScreenBounds();
-    drag (mixBounds.getCentre(), { mixBounds.getCentreX(), mixBounds.getY() - 30 });
-    ASSERT_TRUE (runUntil ([&] { return received (mix) > 0.7f; }));
+    auto& mixBar = control (editor, mix);
+    drag (mixBar, mixBar.getLocalBounds().getCentre(), { mixBar.getWidth() / 2, -30 });
+    ASSERT_TRUE (runUntil ([&] { return received (mix) > 0.7f; }))
+        << "the bar shows " << dynamic_cast<juce::Slider&> (mixBar).getValue();
     EXPECT_NEAR (hostValue (mix), received (mix), 1e-3);
 
+    SCOPED_TRACE ("Menu");
     // Menu: its list opens under the pointer; the last option is chosen.
     auto* menu = dynamic_cast<juce::ComboBox*> (controls.component (shape));
-    click (centreOf (editor, shape));
+    click (*menu);
     ASSERT_TRUE (runUntil ([&] { return menu->isPopupActive(); }));
     juce::Component* list = nullptr;
     ASSERT_TRUE (runUntil (
         [&]
         {
-            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != frame.get() && c->isShowing())
+            // The newest window on the desktop that is neither the frame nor a tooltip, which
+            // can come up while the pointer rests on the box.
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0 && list == nullptr;)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i);
+                    c != frame.get() && c->isShowing() && dynamic_cast<juce::TooltipWindow*> (c) == nullptr)
                     list = c;
             return list != nullptr;
         }));
     // A menu takes no release in its first 250 ms, so that the click that opened it chooses nothing.
     const auto opened = juce::Time::getMillisecondCounter();
     runUntil ([&] { return juce::Time::getMillisecondCounter() > opened + 300; });
-    const auto listBounds = list->getScreenBounds();
-    xdotool (at ({ listBounds.getCentreX(), listBounds.getBottom() - 12 }));
-    xdotool ({ "mousedown", "1" });
-    xdotool ({ "mouseup", "1" });
-    ASSERT_TRUE (runUntil ([&] { return received (shape) == 2.0f; }));
+    SeenEvents onList (*list);
+    moveTo (*list, { list->getWidth() / 2, list->getHeight() - 12 }, onList);
+    press (onList);
+    release (onList);
+    ASSERT_TRUE (runUntil ([&] { return received (shape) == 2.0f; }))
+        << "the menu is " << (menu->isPopupActive() ? "open" : "closed") << ", its choice " << menu->getSelectedId();
     EXPECT_EQ (hostValue (shape), 2.0f);
     EXPECT_EQ (menu->getSelectedId(), 3);
 
-    // Meter: the user cannot move it. The toggle's click after it shows that its click was handled.
-    click (centreOf (editor, level));
-    click (centreOf (editor, hold));
+    SCOPED_TRACE ("Meter");
+    // Meter: the user cannot move it. It is disabled and sees no press of its own; the toggle's
+    // click after it shows that its click was handled.
+    auto onMeter = at (control (editor, level));
+    onMeter.addArray ({ "click", "1" });
+    xdotool (onMeter);
+    click (control (editor, hold));
     ASSERT_TRUE (runUntil ([&] { return received (hold) == 0.0f; }));
     EXPECT_EQ (received (level), -1.0f);
 
+    SCOPED_TRACE ("Wheel");
     // Wheel: turned and let go, it springs back to its rest value, which the mini plugin hears last.
     auto* wheel = dynamic_cast<juce::Slider*> (controls.component (bend));
-    const auto bendCentre = centreOf (editor, bend);
-    drag (bendCentre, bendCentre - juce::Point<int> (0, 40));
+    const auto bendCentre = wheel->getLocalBounds().getCentre();
+    drag (*wheel, bendCentre, bendCentre - juce::Point<int> (0, 40));
     // The spring back is passed on asynchronously, after the wheel already shows it.
     ASSERT_TRUE (runUntil ([&] { return ear.changes[bend] >= 2 && received (bend) == 8192.0f; }));
     EXPECT_EQ (wheel->getValue(), 8192.0);

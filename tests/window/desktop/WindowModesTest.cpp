@@ -92,8 +92,7 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
 
     auto& edit = editor.getEditButton();
     ASSERT_TRUE (runUntil ([&] { return edit.isShowing(); }));
-    const auto centre = edit.getScreenBounds().getCentre();
-    click (centre);
+    click (edit);
     ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible(); }));
     EXPECT_EQ (editor.getHeight(), 650);
     // After a click the computer keyboard plays the on-screen one, which only the synth has.
