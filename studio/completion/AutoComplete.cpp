@@ -389,6 +389,14 @@ void AutoComplete::choose (int itemId)
 
 bool AutoComplete::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    // With no row that can be chosen ("No suggestions", or a full stop typed in a comment), Return
+    // belongs to the editor: the popup closes and the line breaks, so that no key is lost.
+    if (key.isKeyCode (juce::KeyPress::returnKey) && !hasChoice())
+    {
+        closeWindow();
+        return editor.keyPressed (key);
+    }
+
     // The menu itself moves, chooses and closes with these.
     for (auto code :
          { juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey, juce::KeyPress::downKey,
@@ -429,6 +437,18 @@ bool AutoComplete::keyPressed (const juce::KeyPress& key, juce::Component*)
     }
 
     return used;
+}
+
+bool AutoComplete::hasChoice() const
+{
+    juce::PopupMenu::MenuItemIterator items (*this);
+    while (items.next())
+    {
+        const auto& item = items.getItem();
+        if (item.itemID != 0 && item.isEnabled && !item.isSectionHeader && !item.isSeparator)
+            return true;
+    }
+    return false;
 }
 
 //==============================================================================

@@ -76,6 +76,9 @@ public:
     /** The key listener of the open popup's window. */
     bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
 
+    /** Whether the menu holds a row that can be chosen. */
+    bool hasChoice() const;
+
     /** The styled text of one row. */
     static juce::AttributedString rowText (const Completion&, const juce::Font&, Context);
 

@@ -180,6 +180,13 @@ TEST (AutoComplete, ABrokenSourceSaysWhyThereAreNoSuggestions)
     Session empty ("int x;\nint y = x;\n", "int y");
     empty.completion->offer ({}, CompletionContext::MemberAccess);
     EXPECT_EQ (empty.rows(), juce::StringArray ("# No suggestions."));
+
+    // Nothing to choose: Return closes the popup and breaks the line, as it would without it.
+    ASSERT_NE (empty.window(), nullptr);
+    const int lines = empty.doc.getNumLines();
+    EXPECT_TRUE (empty.press (juce::KeyPress::returnKey));
+    EXPECT_TRUE (waitUntil ([&] { return empty.window() == nullptr; }));
+    EXPECT_EQ (empty.doc.getNumLines(), lines + 1);
 }
 
 /** Sends real key presses to the focused window of the display, as a person typing would. */
