@@ -107,8 +107,23 @@ double oneCoreNow()
 
 /** Opens the plug-in window with its studio, shows the help pane on the welcome page and watches
     both sides while it stays open untouched. */
+/** The studio that the window opens makes a project root in the user's documents; one that this
+    benchmark made goes again, so that the build benchmark after it finds none. */
+struct ProjectRootOfOurOwn
+{
+    const juce::File root =
+        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Vorla Projects");
+    const bool existed = root.exists();
+    ~ProjectRootOfOurOwn()
+    {
+        if (!existed)
+            root.deleteRecursively();
+    }
+};
+
 std::vector<Figure> measureIdle()
 {
+    const ProjectRootOfOurOwn projects;
     auto bundle = juce::File (VEMO_PLUGINS_DIR).getChildFile ("Orvane.vst3");
     PluginBundle::useBundleAt (bundle);
     Code::HelpSettings::current() = Code::HelpSettings::forResources (bundle.getChildFile ("Contents/Resources"));
