@@ -17,6 +17,10 @@ public:
     /** Writer. False while the gate is closed: skip this write. */
     bool tryEnter() noexcept
     {
+        // A closed gate is left alone: a writer that kept raising its flag only to lower it again
+        // could keep a waiting owner spinning for as long as it kept trying.
+        if (closed.load())
+            return false;
         writing.store (true);
         if (!closed.load())
             return true;

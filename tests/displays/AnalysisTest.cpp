@@ -170,7 +170,7 @@ TEST (WriterGate, AWriterNeverTouchesStorageAfterCloseReturns)
         });
 
     int corrupted = 0;
-    for (int round = 0; round < 2000; ++round)
+    for (int round = 0; round < 1000; ++round)
     {
         std::vector<int>* taken;
         {
@@ -179,7 +179,9 @@ TEST (WriterGate, AWriterNeverTouchesStorageAfterCloseReturns)
             current.store (taken == &buffers[0] ? &buffers[1] : &buffers[0]);
         }
         const auto snapshot = *taken;
-        for (int spin = 0; spin < 200; ++spin)
+        // The writer gets two whole writes in while the taken buffer is out of use.
+        const long before = writes.load();
+        while (writes.load() < before + 2)
             std::this_thread::yield();
         // Only the current buffer is written now; the taken one must still hold its snapshot...
         // unless it became current again, which only happens in the next round.

@@ -78,7 +78,15 @@ protected:
         juce::Array<juce::Slider*> heard;
     };
 
-    void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+    /** Runs the message loop until the condition holds (the page and the studio answer through
+        asynchronous notifications); false when it never did. */
+    template <typename Condition>
+    bool settlesTo (Condition condition)
+    {
+        for (int i = 0; i < 4000 && !condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        return condition();
+    }
 
     std::unique_ptr<MiniPlugin::Parameters> shown = std::make_unique<MiniPlugin::Parameters>();
     PluginAudioProcessor processor{ IPlugin::Effect };
@@ -109,14 +117,14 @@ TEST_F (SettingsWindowTest, ThePlusButtonCreatesAProjectThatIsListedSelectedAndO
     window.setVisible (true);
 
     host.updatePluginList();
-    settle();
+    EXPECT_TRUE (settlesTo ([&] { return project.name == "y" && studio.getTabs().getTabNames().size() == 1; }));
     EXPECT_EQ (page.projectBox.getItemPath (page.projectBox.getSelectedId()), "a/y");
     EXPECT_EQ (project.name, "y"); // the selection loaded the project
     EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "y.k" }));
 
     studio.askForNewProject = [] { return std::pair<juce::String, int> ("Echo", 2); };
     page.plus.triggerClick();
-    settle();
+    EXPECT_TRUE (settlesTo ([&] { return project.name == "Echo" && page.projectBox.getText() == "Echo"; }));
     EXPECT_TRUE (src().getChildFile ("Echo.cpp").existsAsFile());
     EXPECT_EQ (page.projectBox.getText(), "Echo");
     EXPECT_EQ (project.name, "Echo");

@@ -118,7 +118,12 @@ TEST (Wheel, SpringsBackToANonZeroRestValueOnly)
         if (c.notifications > 0)
             EXPECT_TRUE (runUntil ([&] { return counter.changes > 0; }));
         else
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        {
+            // A notification would have been posted by now; one posted after it runs after it.
+            bool after = false;
+            juce::MessageManager::callAsync ([&] { after = true; });
+            EXPECT_TRUE (runUntil ([&] { return after; }));
+        }
 
         EXPECT_EQ (wheel.getValue(), c.afterRelease) << c.rest;
         EXPECT_EQ (counter.changes, c.notifications) << c.rest;
