@@ -143,6 +143,7 @@ TEST_F (SettingsWindowTest, ThePlusButtonCreatesAProjectThatIsListedSelectedAndO
         juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out);
     }
 }
+
 TEST_F (SettingsWindowTest, TheLoadMeterShowsThePercentageAndTellsTheWindowLater)
 {
     Code::Template<5> project (IPlugin::Effect, nullptr);
@@ -157,14 +158,16 @@ TEST_F (SettingsWindowTest, TheLoadMeterShowsThePercentageAndTellsTheWindowLater
     EXPECT_EQ (page.cpu.getTextFromValue (page.cpu.getValue()), "12.3%");
     EXPECT_TRUE (listener.heard.isEmpty()); // not from inside the timer's own tick
 
-    for (int i = 0; i < 100 && listener.heard.isEmpty(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (settlesTo ([&] { return !listener.heard.isEmpty(); }));
     EXPECT_EQ (listener.heard, juce::Array<juce::Slider*> ({ &page.cpu }));
 
     // The same load again is no change and tells nobody.
     listener.heard.clear();
     page.showLoad (12.34);
-    settle();
+    // A message posted after it runs after any notification it made.
+    bool posted = false;
+    juce::MessageManager::callAsync ([&] { posted = true; });
+    EXPECT_TRUE (settlesTo ([&] { return posted; }));
     EXPECT_TRUE (listener.heard.isEmpty());
 }
 } // namespace
