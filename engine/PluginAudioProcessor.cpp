@@ -20,7 +20,11 @@ int scaled (int size) { return (int) ((float) size * juce::Desktop::getInstance(
 
 /** A restored window side, or `current` when the saved one is no size a window of ours can have: a
     damaged state must not make the host paint a window of a hundred million pixels. */
-int windowSide (int saved, int current) { return saved >= 100 && saved <= 8192 ? saved : current; }
+constexpr int smallestWindowSide = 100, largestWindowSide = 8192;
+int windowSide (int saved, int current)
+{
+    return saved >= smallestWindowSide && saved <= largestWindowSide ? saved : current;
+}
 
 /** True when the first `length` bytes of `text` (or those before a zero byte) are whole UTF-8
     sequences. The framework's XML reader steps over a sequence's continuation bytes without

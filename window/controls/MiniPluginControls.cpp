@@ -8,6 +8,9 @@
 namespace
 {
 constexpr int minimumBottom = 260;
+// A slider moves in steps of 0.001; its value box holds about this many digits.
+constexpr int stepDecimals = 3;
+constexpr int digitsInValueBox = 4;
 constexpr int gridColumns = 5;
 
 // A synth's wheel that rests at the pitch wheel's centre drives the pitch wheel; any other drives
@@ -17,11 +20,11 @@ constexpr int modulationController = 1;
 
 void styleSlider (juce::Slider& slider, const ControlSpec& spec)
 {
-    slider.setRange (spec.min, spec.max, 0.001);
+    slider.setRange (spec.min, spec.max, std::pow (10.0, -stepDecimals));
     // The value box is 50 pixels wide: a wide range shows fewer decimals, so that its value fits.
     const double largest = juce::jmax (std::abs ((double) spec.min), std::abs ((double) spec.max));
     const int digits = largest >= 1.0 ? (int) std::floor (std::log10 (largest)) + 1 : 1;
-    slider.setNumDecimalPlacesToDisplay (juce::jlimit (0, 3, 4 - digits));
+    slider.setNumDecimalPlacesToDisplay (juce::jlimit (0, stepDecimals, digitsInValueBox - digits));
     slider.setColour (juce::Slider::thumbColourId, juce::Colour (128, 128, 128));
     slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (64, 64, 64));
     slider.setDoubleClickReturnValue (true, spec.initial);
