@@ -68,7 +68,11 @@ void Debugger::init()
     const juce::StringArray arguments{ compiler, "-lldb", compiler, "--", "-host", library.getFullPathName() };
     const auto bundle = PluginBundle::find (bundleIdentifier (project.type));
     tool.reset();
-    tool = std::make_unique<Tool> (Platform::debuggerCommand (arguments, bundle, sharedMemory.name), pluginFolder);
+    const auto command = Platform::debuggerCommand (arguments, bundle, sharedMemory.name);
+    tool = std::make_unique<Tool> (command, pluginFolder);
+    // The steps go on without it; the console says why nothing answers.
+    if (!tool->hasStarted())
+        output << "The debugger " << command[0] << " could not be started.\n";
 }
 
 void Debugger::start() { send ("process launch\r\n"); }

@@ -427,6 +427,8 @@ TEST_P (DebuggerWindowTest, WithoutTheDebuggerProgramTheDebugBuildIsUnloadedUnru
     EXPECT_TRUE (runUntil ([&] { return pane.getButton ("Load").getButtonText() == "Load"; }));
     EXPECT_FALSE (window.isPluginLoaded());
     snapshot (window, juce::String ("debugger-missing-") + GetParam().bundle + ".png");
+    EXPECT_TRUE (pane.getConsole().getView().getText().contains ("vorla-debugger could not be started."))
+        << pane.getConsole().getView().getText();
     EXPECT_TRUE (playsOn());
     EXPECT_EQ (Leftovers::childProcessCount(), 0);
     EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
