@@ -196,8 +196,8 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     int debugCount = 0;
     {
         const juce::ScopedTryLock locked (pluginLock);
-        if (!locked.isLocked() || plugin == nullptr)
-            return; // a mini plugin is being loaded or unloaded: the block passes through
+        if (!locked.isLocked() || plugin == nullptr || debuggerOnly.load())
+            return; // a mini plugin is being loaded or unloaded, or waits for the debugger
 
         applyPendingHostValues();
         plugin->setSampleRate ((float) rate);
@@ -375,7 +375,8 @@ bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
         {
             if (restoreOnLoad)
                 restoreValues();
-            plugin->getDebugData (nullptr, &graph, &console);
+            if (!debuggerOnly.load())
+                plugin->getDebugData (nullptr, &graph, &console);
         }
         restoreOnLoad = false;
     }
@@ -391,6 +392,7 @@ void PluginAudioProcessor::unloadMiniPlugin()
         const juce::ScopedLock lock (pluginLock);
         dropPendingHostValues();
         plugin->unloadMiniPlugin();
+        debuggerOnly = false;
     }
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
 }
@@ -458,11 +460,19 @@ void PluginAudioProcessor::onParameter (int index, float value)
     plugin->onControl (index, value);
 }
 
+void PluginAudioProcessor::setDebuggerOnly (bool only)
+{
+    const juce::ScopedLock lock (pluginLock);
+    debuggerOnly = only;
+}
+
 void PluginAudioProcessor::onPitchWheel (int value)
 {
     if (synth == nullptr)
         return;
     const juce::ScopedLock lock (pluginLock);
+    if (debuggerOnly.load())
+        return;
     for (int j = 0; j < MiniPlugin::maxVoices; ++j)
         synth->getVoice (j)->onPitchWheel (value);
 }
@@ -472,6 +482,8 @@ void PluginAudioProcessor::onControlChange (int controller, int value)
     if (synth == nullptr)
         return;
     const juce::ScopedLock lock (pluginLock);
+    if (debuggerOnly.load())
+        return;
     for (int j = 0; j < MiniPlugin::maxVoices; ++j)
         synth->getVoice (j)->onControlChange (controller, value);
 }

@@ -101,6 +101,15 @@ public:
     void getPresetList (juce::StringArray&);
     void getPluginList (juce::StringArray&);
 
+    /** Message thread. A debug build installed for a debugging session runs only in the debug
+        host: a fault in the host's own process would take the host down before the debugger could
+        catch it. While set, every block passes through as one that finds the plug-in lock busy,
+        and neither the render thread nor the window's wheels call into the mini plugin; loading
+        it stays as it is. Unloading the mini plugin clears it. */
+    void setDebuggerOnly (bool);
+    /** Any thread. */
+    bool isDebuggerOnly() const noexcept { return debuggerOnly.load(); }
+
     /** Message thread: a control of the window changed; the mini plugin is told. */
     void onParameter (int index, float value);
     /** Message thread: the window's wheels reach every voice (synth build). */
@@ -190,6 +199,8 @@ private:
     std::atomic<float> pendingHostValues[MiniPlugin::maxControls];
     std::atomic<float> seenHostValues[MiniPlugin::maxControls];
     std::atomic<bool> hostValuesPending{ false };
+
+    std::atomic<bool> debuggerOnly{ false };
 
     LastKnownValues lastKnown;
     bool restoreOnLoad = false;

@@ -300,9 +300,17 @@ void Builder::install()
 
     if (host == nullptr)
         return;
+    // A build for debugging is loaded for its controls, but its code runs only once the debugger
+    // has it: a fault in its first calls would otherwise take the host down first.
+    auto* processor = host->getProcessor();
+    const bool forDebugger = ok && isDebugBuild() && processor != nullptr;
+    if (forDebugger)
+        processor->setDebuggerOnly (true);
     // Even after a failure the library that is installed is loaded again, so the user keeps it.
     if (!host->loadMiniPlugin (project.name, false))
     {
+        if (forDebugger)
+            processor->setDebuggerOnly (false);
         if (ok)
             fail ("The new library was installed but could not be loaded.");
         return;

@@ -32,11 +32,16 @@ Debugger::Debugger (Template<5>& p, int m, Host* h)
     location.clear();
     project.updateBreakpoints();
 
+    // Until the debug host serves the link, the build runs nowhere: not yet there, and no more
+    // in the host, where a fault would take the host down before the debugger could see it.
+    auto* processor = host != nullptr ? host->getProcessor() : nullptr;
+    if (processor != nullptr)
+        processor->setDebuggerOnly (true);
+
     if (sharedMemory.create())
     {
         sharedMemory.state->flags = Flag::initialising;
         // The debug host creates its mini plugin at the rate the plug-in runs at.
-        auto* processor = host != nullptr ? host->getProcessor() : nullptr;
         sharedMemory.state->extension.sampleRate =
             processor != nullptr && processor->getSampleRate() > 0 ? (float) processor->getSampleRate() : 44100.0f;
     }
@@ -63,12 +68,16 @@ void Debugger::init()
     const juce::StringArray arguments{ compiler, "-lldb", compiler, "--", "-host", library.getFullPathName() };
     const auto bundle = PluginBundle::find (bundleIdentifier (project.type));
     tool.reset();
-    tool = std::make_unique<Tool> (Platform::debuggerCommand (arguments, bundle, sharedMemory.name), pluginFolder);
+    const auto command = Platform::debuggerCommand (arguments, bundle, sharedMemory.name);
+    tool = std::make_unique<Tool> (command, pluginFolder);
+    // The steps go on without it; the console says why nothing answers.
+    if (!tool->hasStarted())
+        output << "The debugger " << command[0] << " could not be started.\n";
 }
 
 void Debugger::start() { send ("process launch\r\n"); }
 
-IPlugin* Debugger::findPluginObject() const
+Debug::Instance* Debugger::findLink() const
 {
     auto* processor = host != nullptr ? host->getProcessor() : nullptr;
     if (processor == nullptr)
@@ -80,13 +89,20 @@ IPlugin* Debugger::findPluginObject() const
 
 void Debugger::attach()
 {
-    auto* processor = host != nullptr ? host->getProcessor() : nullptr;
-    if (processor == nullptr)
+    if (auto* link = findLink())
+        link->setDebug (&sharedMemory);
+    handOver();
+}
+
+void Debugger::handOver()
+{
+    auto* link = findLink();
+    auto* state = sharedMemory.state;
+    if (link == nullptr || state == nullptr || link->getDebugState() != state
+        || (state->getFlags() & Flag::initialising) != 0)
         return;
-    if (auto* effect = processor->getEffect())
-        effect->setDebug (&sharedMemory);
-    else if (auto* synth = processor->getSynth())
-        synth->setDebug (&sharedMemory);
+    // The debug host has started and the plug-in object is linked to it: the calls go there now.
+    host->getProcessor()->setDebuggerOnly (false);
 }
 
 void Debugger::debugging()
@@ -97,23 +113,18 @@ void Debugger::debugging()
 
 void Debugger::detach()
 {
-    auto* processor = host != nullptr ? host->getProcessor() : nullptr;
-    if (processor == nullptr)
+    auto* link = findLink();
+    if (link == nullptr)
         return;
-    Debug::Instance* instance = processor->getEffect();
-    if (instance == nullptr)
-        instance = processor->getSynth();
-    if (instance == nullptr)
-        return;
-    if (auto* state = instance->getDebugState())
+    if (auto* state = link->getDebugState())
     {
-        // The library that crashed under the debugger would crash the host itself once its calls
-        // come back here, as after Cmd+B or Cmd+D: it goes before the link does.
-        if ((state->getFlags() & Flag::exception) != 0 && host != nullptr)
-            host->unloadMiniPlugin();
         state->setFlags (Flag::detached);
+        // A build that faulted under the debugger would fault in the host once its calls came
+        // back here; it waits, unrun, for the studio to unload it when the session has ended.
+        if ((state->getFlags() & Flag::exception) != 0)
+            host->getProcessor()->setDebuggerOnly (true);
     }
-    instance->setDebug (nullptr);
+    link->setDebug (nullptr);
 }
 
 void Debugger::quit() { send ("process kill\r\nquit\r\n"); }
@@ -208,6 +219,7 @@ void Debugger::handleOutput (const juce::String& text)
                 addBreakpoint (b);
             if (auto* state = sharedMemory.state)
                 state->clearFlags (Flag::initialising);
+            handOver();
             continue;
         }
 

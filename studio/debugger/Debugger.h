@@ -5,6 +5,11 @@
 #include "studio/build/Builder.h"
 #include "studio/debugger/Breakpoint.h"
 
+namespace Debug
+{
+class Instance;
+}
+
 namespace Code
 {
 /** Runs the mini plugin that was just built for debugging under the debugger program, and links
@@ -54,7 +59,10 @@ public:
 private:
     Tool* getTool() const noexcept;
     void send (const juce::String& command);
-    IPlugin* findPluginObject() const;
+    /** The plug-in object's debug link, or null. */
+    Debug::Instance* findLink() const;
+    /** Once the debug host serves the link, the processor no longer keeps the build from running. */
+    void handOver();
     void clearVariables();
 
     Debug::SharedMemory<Debug::State> sharedMemory{ Platform::SharedBlock::uniqueName (Debug::stateName) };

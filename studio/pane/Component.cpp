@@ -269,6 +269,10 @@ void Component::showGraph (const vorla::Graph& graph) noexcept
 
 void Component::rebuild()
 {
+    // A build that faulted under the debugger goes at once, as when its session ends: the new
+    // build then starts from its controls' initial values, not from those that made it fault.
+    if (stoppedAtException() && host != nullptr)
+        host->unloadMiniPlugin();
     if (debugger != nullptr)
     {
         setDebugger (nullptr);
@@ -335,17 +339,27 @@ void Component::goToLocation (Debugger& d) { editors.goToLocation (d); }
 
 void Component::resetLocation() { editors.resetLocation(); }
 
+bool Component::stoppedAtException() const
+{
+    auto* state = debugger != nullptr ? debugger->getState() : nullptr;
+    return state != nullptr && (state->getFlags() & Debug::State::exception) != 0;
+}
+
 void Component::finishDebugging()
 {
-    auto* state = debugger->getState();
-    const bool exception = state != nullptr && (state->getFlags() & Debug::State::exception) != 0;
+    const bool exception = stoppedAtException();
     setDebugger (nullptr);
     debugButton.setToggleState (false, juce::dontSendNotification);
     debugger.reset();
     debugging = false;
-    if (exception)
+    // The processor still keeps the build from running when it faulted under the debugger or
+    // when the debugger never took it over: it goes now.
+    auto* processor = host != nullptr ? host->getProcessor() : nullptr;
+    const bool keptOut = processor != nullptr && processor->isDebuggerOnly();
+    if (exception || keptOut)
     {
-        status.setText ("Debugging stopped with errors. Unloading plugin.");
+        status.setText (exception ? "Debugging stopped with errors. Unloading plugin."
+                                  : "Debugging failed to start. Unloading plugin.");
         if (host != nullptr)
             host->unloadMiniPlugin();
     }

@@ -116,6 +116,8 @@ private:
     std::pair<juce::String, int> runNewProjectDialog();
     int findTab (const juce::String& name) const;
     void finishDebugging();
+    /** The debugger's session has stopped at an exception. */
+    bool stoppedAtException() const;
     void goToLocation (Debugger&);
     void resetLocation();
 

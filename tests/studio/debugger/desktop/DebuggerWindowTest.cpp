@@ -41,7 +41,12 @@ struct Road
     const char* local;          // a local variable of that line's function
     const char* pitch;          // how the voice's pitch reads, for the synth
     const char* crashWhen;      // a condition on the last dial, which the user turns up
+    const char* faultBefore;    // the line before which a fault from the first call goes in
+    const char* fault;          // that fault: code that writes through a null pointer at once
 };
+
+/** The line of the faults above that writes through the null pointer. */
+const juce::String nullWrite ("        *static_cast<volatile int*> (nullptr) = 1;");
 
 /** The value shown for the first variable of that name, at any depth; empty when there is none. */
 juce::String valueOf (const juce::XmlElement& parent, const juce::String& name)
@@ -186,6 +191,23 @@ protected:
                        && (d->getState()->getFlags() & Flag::initialising) == 0;
             }))
             << pane.getConsole().getView().getText();
+    }
+
+    /** Puts the road's fault from the first call into the project; returns the faulting line. */
+    static int faultFromTheFirstCall (Code::Editor& editor)
+    {
+        const int before = lineOf (editor, GetParam().faultBefore);
+        EXPECT_GT (before, 0);
+        auto& document = editor.getDocument();
+        document.insertText (juce::CodeDocument::Position (document, before - 1, 0), GetParam().fault);
+        return lineOf (editor, nullWrite);
+    }
+
+    /** The host's audio thread still runs blocks. */
+    bool playsOn()
+    {
+        const int now = blocks;
+        return runUntil ([&] { return blocks > now + 50; });
     }
 
     /** With VEMO_SNAPSHOT_DIR set, keeps a picture of the window there, to look at. */
@@ -335,13 +357,94 @@ TEST_P (DebuggerWindowTest, ANullPointerWriteShowsTheSalmonLineAndCtrlBThenLeave
     EXPECT_TRUE (runUntil ([&] { return !pane.getButton ("Resume").isVisible(); }));
 }
 
+TEST_P (DebuggerWindowTest, AFaultFromTheFirstCallIsCaughtAtItsLineAndClosingTheWindowThenLeavesNothing)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    const int crashLine = faultFromTheFirstCall (editor);
+    ASSERT_GT (crashLine, 0);
+
+    // The debug build is loaded long before the debugger has started: none of its code may run
+    // in the host meanwhile, or the host goes down with it.
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    auto& state = *pane.getDebugger()->getState();
+    ASSERT_TRUE (
+        runUntil ([&] { return (state.getFlags() & Flag::exception) != 0 && editor.getLocation().line == crashLine; }))
+        << "flags " << state.getFlags() << ", at line " << editor.getLocation().line << " of " << crashLine << "\n"
+        << pane.getConsole().getView().getText();
+    EXPECT_TRUE (runUntil ([&] { return pane.getStatusBar().getText() == "Debugging exception."; }))
+        << pane.getStatusBar().getText();
+    snapshot (window, juce::String ("debugger-first-call-") + GetParam().bundle + ".png");
+    EXPECT_TRUE (playsOn());
+
+    // Closing the window at the exception ends the run and unloads the faulty build.
+    frame = nullptr;
+    EXPECT_TRUE (runUntil ([&] { return Leftovers::childProcessCount() == 0; }));
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    EXPECT_TRUE (playsOn());
+}
+
+TEST_P (DebuggerWindowTest, ClosingTheWindowWhileTheDebugHostPlaysLeavesNothing)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    const auto& link = processor->getEffect() != nullptr ? static_cast<Debug::Instance&> (*processor->getEffect())
+                                                         : static_cast<Debug::Instance&> (*processor->getSynth());
+    ASSERT_TRUE (runUntil ([&] { return link.isLinked(); }));
+    playNote = true;
+    EXPECT_TRUE (playsOn());
+    EXPECT_EQ (link.getDebugState()->getFlags() & (Flag::stopped | Flag::timedOut), 0);
+
+    frame = nullptr;
+    EXPECT_TRUE (runUntil ([&] { return Leftovers::childProcessCount() == 0; }));
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    EXPECT_TRUE (playsOn());
+}
+
+TEST_P (DebuggerWindowTest, WithoutTheDebuggerProgramTheDebugBuildIsUnloadedUnrun)
+{
+    folder.getChildFile (juce::String (GetParam().bundle) + ".vst3/Contents/Helpers/vorla-debugger").deleteFile();
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    ASSERT_GT (faultFromTheFirstCall (editor), 0);
+
+    clickOn (editor);
+    xdotool ({ "key", "ctrl+d" });
+    const auto unloaded = "Debugging failed to start. Unloading plugin.";
+    ASSERT_TRUE (runUntil (
+        [&] {
+            return pane.getBuilder() == nullptr && pane.getDebugger() == nullptr
+                   && pane.getStatusBar().getText() == unloaded;
+        }))
+        << pane.getStatusBar().getText() << "\n"
+        << pane.getConsole().getView().getText();
+    EXPECT_TRUE (runUntil ([&] { return pane.getButton ("Load").getButtonText() == "Load"; }));
+    EXPECT_FALSE (window.isPluginLoaded());
+    snapshot (window, juce::String ("debugger-missing-") + GetParam().bundle + ".png");
+    EXPECT_TRUE (pane.getConsole().getView().getText().contains ("vorla-debugger could not be started."))
+        << pane.getConsole().getView().getText();
+    EXPECT_TRUE (playsOn());
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, DebuggerWindowTest,
                           testing::Values (Road{ IPlugin::Effect, "Tuvane",
                                                  "        const float delay = time * sampleRate;", "delay", "",
-                                                 "if (mix > 0.9f) " },
+                                                 "if (mix > 0.9f) ", "        const float delay = time * sampleRate;",
+                                                 "        *static_cast<volatile int*> (nullptr) = 1;\n" },
                                            Road{ IPlugin::Synth, "Orvane",
                                                  "            const float bend = synth.brightness * shine() * sin "
                                                  "(modulator += frequency);",
-                                                 "frequency", "A5 (440.000 Hz)", "if (synth.volume > 0.9f) " }),
+                                                 "frequency", "A5 (440.000 Hz)", "if (synth.volume > 0.9f) ",
+                                                 "    struct Note : public Voice<MySynth>",
+                                                 "    void process (signal&, signal&) override\n    {\n"
+                                                 "        *static_cast<volatile int*> (nullptr) = 1;\n    }\n\n" }),
                           [] (const auto& info) { return std::string (info.param.bundle); });
 } // namespace
