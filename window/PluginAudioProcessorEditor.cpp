@@ -89,8 +89,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     // The studio part lists the built mini plugins and the projects for the Settings page as it is made.
     part = std::make_unique<StudioPart> (
-        processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
-        this, this, this);
+        processor, *this, [this] (MiniPlugin::Parameters* table) { setParameters (table); },
+        [this] { return parameters; }, this, this, this);
     settingsPage.hold (part->settings);
     studio.hold (part->studio);
 
@@ -183,9 +183,9 @@ void PluginAudioProcessorEditor::paint (juce::Graphics& g)
             g.drawImage (backgroundTile, { x, 0.0f, tileWidth, tileHeight });
     }
 
-    if (pluginBackground.isValid())
-        g.drawImage (pluginBackground, { 0.0f, 0.0f, (float) pluginBackground.getWidth() * 0.5f,
-                                         (float) pluginBackground.getHeight() * 0.5f });
+    if (const auto* picture = part != nullptr ? &part->host.pluginBackground : nullptr;
+        picture != nullptr && picture->isValid())
+        g.drawImage (*picture, { 0.0f, 0.0f, (float) picture->getWidth() * 0.5f, (float) picture->getHeight() * 0.5f });
 
     const float a = (float) controls.bottomExtent() + 10.0f;
     if (height() > 250)
@@ -423,21 +423,13 @@ bool PluginAudioProcessorEditor::isPluginLoaded() const
     return plugin != nullptr && plugin->isLoaded();
 }
 
+// The studio's side loads and unloads, and rebuilds and repaints all that the window shows of it.
 bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool silent)
 {
-    // The studio's side loads it and rebuilds the controls, presets and project with it.
-    const bool result = part->host.loadMiniPlugin (name, silent);
-    pluginBackground = part->host.pluginBackground;
-    repaint();
-    return result;
+    return part->host.loadMiniPlugin (name, silent);
 }
 
-void PluginAudioProcessorEditor::unloadMiniPlugin()
-{
-    part->host.unloadMiniPlugin();
-    pluginBackground = {};
-    repaint();
-}
+void PluginAudioProcessorEditor::unloadMiniPlugin() { part->host.unloadMiniPlugin(); }
 
 void PluginAudioProcessorEditor::updatePluginList() { part->host.updatePluginList(); }
 

@@ -174,7 +174,6 @@ private:
     MiniPlugin::Parameters* parameters = &defaultParameters;
     LookAndFeel_TB tabLook;
     TabbedComponent_ displayTabs;
-    juce::Image pluginBackground;
     juce::Image backgroundTile;
 
     /** Where the studio pane is laid out; hidden until the studio is opened. */
