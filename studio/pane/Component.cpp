@@ -102,9 +102,8 @@ void Component::update()
         plugin = processor->getSynth() != nullptr ? static_cast<const IPlugin*> (processor->getSynth())
                                                   : static_cast<const IPlugin*> (processor->getEffect());
     const bool debugBuildLoaded = plugin != nullptr && plugin->isLoaded() && plugin->isDebug();
+    // The debug colours say what is loaded, not what is being built.
     mode = debugBuildLoaded ? (mode | ModeBit::debug) : (mode & ~ModeBit::debug);
-    if (builder != nullptr && (builder->getMode() & ModeBit::debug) != 0)
-        mode |= ModeBit::debug;
 
     loadButton.setButtonText (host != nullptr && host->isPluginLoaded() ? "Unload" : "Load");
     debugButton.setButtonText (debugger != nullptr ? "Stop" : "Debug");
@@ -124,7 +123,7 @@ void Component::update()
     if (!helpBrowser.isAttached() && getPeer() != nullptr)
         helpBrowser.attach (this);
 
-    plot.setVisible (plotEnabled && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
+    plot.setVisible (plot.isEnabled() && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
 
     if (builder != nullptr)
     {
@@ -135,7 +134,7 @@ void Component::update()
         const bool finished = builder->run();
         progress = progressOf();
         status.setColour (StatusBar::fillColourId,
-                          progress == 1.0 ? vorlabuild : (debugMode ? vorladebug : juce::Colour (0x804898C0)));
+                          progress == 1.0 ? vorlabuild : (debugMode ? vorladebug : vorlaprogress));
         status.setText (builder->getStatus());
         if (finished)
             finishBuild();
@@ -261,11 +260,7 @@ bool Component::save()
     return true;
 }
 
-void Component::showGraph (const vorla::Graph& graph) noexcept
-{
-    plotEnabled = true;
-    plot.update (graph);
-}
+void Component::showGraph (const vorla::Graph& graph) noexcept { plot.update (graph); }
 
 void Component::rebuild()
 {
@@ -275,7 +270,7 @@ void Component::rebuild()
         debugger.reset();
     }
     debugging = false;
-    plotEnabled = false;
+    plot.setEnabled (false);
     mode &= ~ModeBit::debug;
     setConsole (Console::none, false);
     builder.reset(); // a running compiler is killed first
@@ -371,9 +366,8 @@ void Component::debug()
     console.clear();
 
     if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
-        plotEnabled = false;
-    if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
     {
+        plot.setEnabled (false);
         debugger = std::make_unique<Debugger> (project, mode, host);
         setDebugger (debugger.get());
         debugging = true;

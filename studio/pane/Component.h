@@ -71,7 +71,8 @@ public:
     static bool isCSynth (const std::string&);
     static bool isCEffect (const std::string&);
 
-    /** Render thread: the mini plugin's graph; a plot turned off by a build turns on again. */
+    /** Render thread: the mini plugin's graph. A plot that a build or its close cross turned off
+        turns on again once it has drawn new data. */
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
@@ -135,7 +136,6 @@ private:
     Help helpBrowser;
     Graph plot;
     ImpulsePlot impulsePlot;
-    std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
     /** The button whose press has acted, until that press ends, and when the press began. */
