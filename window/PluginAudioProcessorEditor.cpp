@@ -64,7 +64,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     editButton.setButtonText ("Edit C++");
     editButton.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
     editButton.setColour (juce::TextButton::buttonOnColourId, StudioColours::vorlablue);
-    editButton.setClickingTogglesState (true);
+    // It acts on the press and shows the studio's visibility from there on (showCode and the timer
+    // set it); a click that flipped it on the release would show the opposite.
+    editButton.setClickingTogglesState (false);
     addAndMakeVisible (editButton);
     editButton.addListener (this);
 
@@ -381,12 +383,19 @@ void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     // The page's own buttons have acted once this returns; the focus goes back either way.
-    if (!part->buttonClicked (button) && button == &editButton)
-        showCode (editButton.getToggleState());
+    part->buttonClicked (button);
     checkFocus();
 }
 
-void PluginAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
+void PluginAudioProcessorEditor::buttonStateChanged (juce::Button* button)
+{
+    // "Edit C++" acts on the press, once however often the framework reports it down.
+    if (button == &editButton && editPress.began (editButton))
+    {
+        showCode (!studio.isVisible());
+        checkFocus();
+    }
+}
 
 void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {

@@ -5,6 +5,7 @@
 #include "displays/Sonogram.h"
 #include "displays/Spectroscope.h"
 #include "engine/PluginAudioProcessor.h"
+#include "framework-extensions/ButtonPress.h"
 #include "platform/WindowObserver.h"
 #include "studio/Host.h"
 #include "studio/look/LookAndFeel_TB.h"
@@ -193,6 +194,7 @@ private:
     /** The example box, the transport buttons and the bar slider, on the processor's player and recorder. */
     std::unique_ptr<Transport> transport;
     juce::TextButton editButton;
+    Framework::ButtonPress editPress;
 
     MiniPluginControls controls;
     std::unique_ptr<Resizer> resizer;

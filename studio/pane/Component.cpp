@@ -38,10 +38,12 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     const juce::Colour grey128 (128, 128, 128);
     setUpButton (resume, "Resume", vorladebug, vorladebug, false, both);
     setUpButton (debugButton, "Debug", vorlagrey, vorladebug, true, both);
-    setUpButton (help, "Help", vorlagrey, grey128, true, both);
+    // Help and Build act on the press and set their own state there; a click that flipped it again
+    // on the release would undo what the press showed.
+    setUpButton (help, "Help", vorlagrey, grey128, false, both);
     setUpButton (saveButton, "Save", vorlagrey, grey128, false, both);
     setUpButton (loadButton, "Unload", vorlagrey, grey128, false, both);
-    setUpButton (buildButton, "Build", vorlagrey, vorlablue, true, juce::Button::ConnectedOnLeft);
+    setUpButton (buildButton, "Build", vorlagrey, vorlablue, false, juce::Button::ConnectedOnLeft);
     resume.setVisible (false);
 
     addChildComponent (plot);
@@ -729,11 +731,6 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
-    // Help follows the state that the click has given its button. On the press it could act twice:
-    // a toggling button reports its click before its new state, while a quick click still flashes
-    // it down.
-    if (b == &help)
-        showHelp (help.getToggleState());
     if (b == &resume)
     {
         resetLocation();
@@ -744,21 +741,9 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
-    // These buttons act on the press. Within one press the framework can report the button down
-    // again: a click too quick to be painted flashes it, and a toggle's new state is told while it
-    // is still down. So a press acts once: it is known by its mouse-down time, and it ends when the
-    // button returns to normal.
-    if (!b->isDown())
-    {
-        if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
-            pressedButton = nullptr;
+    // These buttons act on the press, once however often the framework reports it down.
+    if (!press.began (*b))
         return;
-    }
-    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
-    if (b == pressedButton && pressTime == pressedAt)
-        return;
-    pressedButton = b;
-    pressedAt = pressTime;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)
@@ -781,6 +766,8 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
+    else if (b == &help)
+        showHelp (!help.getToggleState());
 }
 
 void Component::showHelp (bool show)

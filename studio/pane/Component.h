@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework-extensions/ButtonPress.h"
 #include "studio/Host.h"
 #include "studio/build/Builder.h"
 #include "studio/debugger/Debugger.h"
@@ -138,9 +139,7 @@ private:
     ImpulsePlot impulsePlot;
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
-    /** The button whose press has acted, until that press ends, and when the press began. */
-    juce::Button* pressedButton = nullptr;
-    juce::Time pressedAt;
+    Framework::ButtonPress press;
     bool debugging = false;
     float fontHeight = 10.0f;
 
