@@ -73,7 +73,7 @@ public:
     static bool isCEffect (const std::string&);
 
     /** Render thread: the mini plugin's graph. A plot that a build or its close cross turned off
-        turns on again once it has drawn new data. */
+        turns on again when it next draws: new data, a new size or a zoom. */
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
