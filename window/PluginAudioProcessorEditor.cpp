@@ -64,7 +64,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     editButton.setButtonText ("Edit C++");
     editButton.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
     editButton.setColour (juce::TextButton::buttonOnColourId, StudioColours::vorlablue);
-    editButton.setClickingTogglesState (true);
+    // It acts on the press and shows the studio's visibility from there on (showCode and the timer
+    // set it); a click that flipped it on the release would show the opposite.
+    editButton.setClickingTogglesState (false);
     addAndMakeVisible (editButton);
     editButton.addListener (this);
 
@@ -89,8 +91,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     // The studio part lists the built mini plugins and the projects for the Settings page as it is made.
     part = std::make_unique<StudioPart> (
-        processor, [this] (MiniPlugin::Parameters* table) { setParameters (table); }, [this] { return parameters; },
-        this, this, this);
+        processor, *this, [this] (MiniPlugin::Parameters* table) { setParameters (table); },
+        [this] { return parameters; }, this, this, this);
     settingsPage.hold (part->settings);
     studio.hold (part->studio);
 
@@ -183,9 +185,9 @@ void PluginAudioProcessorEditor::paint (juce::Graphics& g)
             g.drawImage (backgroundTile, { x, 0.0f, tileWidth, tileHeight });
     }
 
-    if (pluginBackground.isValid())
-        g.drawImage (pluginBackground, { 0.0f, 0.0f, (float) pluginBackground.getWidth() * 0.5f,
-                                         (float) pluginBackground.getHeight() * 0.5f });
+    if (const auto* picture = part != nullptr ? &part->host.pluginBackground : nullptr;
+        picture != nullptr && picture->isValid())
+        g.drawImage (*picture, { 0.0f, 0.0f, (float) picture->getWidth() * 0.5f, (float) picture->getHeight() * 0.5f });
 
     const float a = (float) controls.bottomExtent() + 10.0f;
     if (height() > 250)
@@ -381,12 +383,19 @@ void PluginAudioProcessorEditor::sliderValueChanged (juce::Slider*)
 void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     // The page's own buttons have acted once this returns; the focus goes back either way.
-    if (!part->buttonClicked (button) && button == &editButton)
-        showCode (editButton.getToggleState());
+    part->buttonClicked (button);
     checkFocus();
 }
 
-void PluginAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
+void PluginAudioProcessorEditor::buttonStateChanged (juce::Button* button)
+{
+    // "Edit C++" acts on the press, once however often the framework reports it down.
+    if (button == &editButton && editPress.began (editButton))
+    {
+        showCode (!studio.isVisible());
+        checkFocus();
+    }
+}
 
 void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {
@@ -423,21 +432,13 @@ bool PluginAudioProcessorEditor::isPluginLoaded() const
     return plugin != nullptr && plugin->isLoaded();
 }
 
+// The studio's side loads and unloads, and rebuilds and repaints all that the window shows of it.
 bool PluginAudioProcessorEditor::loadMiniPlugin (const juce::String& name, bool silent)
 {
-    // The studio's side loads it and rebuilds the controls, presets and project with it.
-    const bool result = part->host.loadMiniPlugin (name, silent);
-    pluginBackground = part->host.pluginBackground;
-    repaint();
-    return result;
+    return part->host.loadMiniPlugin (name, silent);
 }
 
-void PluginAudioProcessorEditor::unloadMiniPlugin()
-{
-    part->host.unloadMiniPlugin();
-    pluginBackground = {};
-    repaint();
-}
+void PluginAudioProcessorEditor::unloadMiniPlugin() { part->host.unloadMiniPlugin(); }
 
 void PluginAudioProcessorEditor::updatePluginList() { part->host.updatePluginList(); }
 

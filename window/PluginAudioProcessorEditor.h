@@ -5,6 +5,7 @@
 #include "displays/Sonogram.h"
 #include "displays/Spectroscope.h"
 #include "engine/PluginAudioProcessor.h"
+#include "framework-extensions/ButtonPress.h"
 #include "platform/WindowObserver.h"
 #include "studio/Host.h"
 #include "studio/look/LookAndFeel_TB.h"
@@ -174,7 +175,6 @@ private:
     MiniPlugin::Parameters* parameters = &defaultParameters;
     LookAndFeel_TB tabLook;
     TabbedComponent_ displayTabs;
-    juce::Image pluginBackground;
     juce::Image backgroundTile;
 
     /** Where the studio pane is laid out; hidden until the studio is opened. */
@@ -194,6 +194,7 @@ private:
     /** The example box, the transport buttons and the bar slider, on the processor's player and recorder. */
     std::unique_ptr<Transport> transport;
     juce::TextButton editButton;
+    Framework::ButtonPress editPress;
 
     MiniPluginControls controls;
     std::unique_ptr<Resizer> resizer;

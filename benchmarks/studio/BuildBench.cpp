@@ -92,8 +92,9 @@ std::vector<Figure> measureAll()
         processor.prepareToPlay (44100.0, 64);
         Code::Template<5> project (IPlugin::Effect, "Bench");
         MiniPlugin::Parameters* shown = nullptr;
+        juce::Component window;
         StudioHost host (
-            processor, [&] (MiniPlugin::Parameters* t) { shown = t; }, [&] { return shown; });
+            processor, window, [&] (MiniPlugin::Parameters* t) { shown = t; }, [&] { return shown; });
         Code::Component studio (IPlugin::Effect, project, &host);
         host.join (&studio, &project, nullptr);
         studio.setMode (1);

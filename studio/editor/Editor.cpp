@@ -340,6 +340,8 @@ void Editor::paint (juce::Graphics& g)
     g.fillRect (clip.getX(), y, clip.getWidth(), h);
 }
 
+Editor::LookAndFeel::LookAndFeel() { setColour (juce::TableHeaderComponent::textColourId, StudioColours::vorladebug); }
+
 void Editor::LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
                                          bool isVertical, int thumbStart, int thumbSize, bool isMouseOver,
                                          bool isMouseDown)

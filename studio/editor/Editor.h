@@ -20,10 +20,12 @@ class Debugger;
 class Editor : public Framework::CodeEditor
 {
 public:
-    /** The look of the editor and its scroll bars. */
+    /** The look of the editor, its scroll bars and the variables view's table header, whose
+        column names are drawn in the debug colour: the framework's black is lost on the dark view. */
     class LookAndFeel : public juce::LookAndFeel_V3
     {
     public:
+        LookAndFeel();
         void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isVertical,
                             int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
         void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;

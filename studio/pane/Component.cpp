@@ -38,10 +38,12 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     const juce::Colour grey128 (128, 128, 128);
     setUpButton (resume, "Resume", vorladebug, vorladebug, false, both);
     setUpButton (debugButton, "Debug", vorlagrey, vorladebug, true, both);
-    setUpButton (help, "Help", vorlagrey, grey128, true, both);
+    // Help and Build act on the press and set their own state there; a click that flipped it again
+    // on the release would undo what the press showed.
+    setUpButton (help, "Help", vorlagrey, grey128, false, both);
     setUpButton (saveButton, "Save", vorlagrey, grey128, false, both);
     setUpButton (loadButton, "Unload", vorlagrey, grey128, false, both);
-    setUpButton (buildButton, "Build", vorlagrey, vorlablue, true, juce::Button::ConnectedOnLeft);
+    setUpButton (buildButton, "Build", vorlagrey, vorlablue, false, juce::Button::ConnectedOnLeft);
     resume.setVisible (false);
 
     addChildComponent (plot);
@@ -102,9 +104,8 @@ void Component::update()
         plugin = processor->getSynth() != nullptr ? static_cast<const IPlugin*> (processor->getSynth())
                                                   : static_cast<const IPlugin*> (processor->getEffect());
     const bool debugBuildLoaded = plugin != nullptr && plugin->isLoaded() && plugin->isDebug();
+    // The debug colours say what is loaded, not what is being built.
     mode = debugBuildLoaded ? (mode | ModeBit::debug) : (mode & ~ModeBit::debug);
-    if (builder != nullptr && (builder->getMode() & ModeBit::debug) != 0)
-        mode |= ModeBit::debug;
 
     loadButton.setButtonText (host != nullptr && host->isPluginLoaded() ? "Unload" : "Load");
     debugButton.setButtonText (debugger != nullptr ? "Stop" : "Debug");
@@ -124,7 +125,7 @@ void Component::update()
     if (!helpBrowser.isAttached() && getPeer() != nullptr)
         helpBrowser.attach (this);
 
-    plot.setVisible (plotEnabled && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
+    plot.setVisible (plot.isEnabled() && hasData && !background && !helpBrowser.isVisible() && plot.getWidth() > 0);
 
     if (builder != nullptr)
     {
@@ -135,7 +136,7 @@ void Component::update()
         const bool finished = builder->run();
         progress = progressOf();
         status.setColour (StatusBar::fillColourId,
-                          progress == 1.0 ? vorlabuild : (debugMode ? vorladebug : juce::Colour (0x804898C0)));
+                          progress == 1.0 ? vorlabuild : (debugMode ? vorladebug : vorlaprogress));
         status.setText (builder->getStatus());
         if (finished)
             finishBuild();
@@ -261,11 +262,7 @@ bool Component::save()
     return true;
 }
 
-void Component::showGraph (const vorla::Graph& graph) noexcept
-{
-    plotEnabled = true;
-    plot.update (graph);
-}
+void Component::showGraph (const vorla::Graph& graph) noexcept { plot.update (graph); }
 
 void Component::rebuild()
 {
@@ -279,7 +276,7 @@ void Component::rebuild()
         debugger.reset();
     }
     debugging = false;
-    plotEnabled = false;
+    plot.setEnabled (false);
     mode &= ~ModeBit::debug;
     setConsole (Console::none, false);
     builder.reset(); // a running compiler is killed first
@@ -385,9 +382,8 @@ void Component::debug()
     console.clear();
 
     if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
-        plotEnabled = false;
-    if ((mode & ModeBit::debug) != 0 && !project.hasUnsavedSources())
     {
+        plot.setEnabled (false);
         debugger = std::make_unique<Debugger> (project, mode, host);
         setDebugger (debugger.get());
         debugging = true;
@@ -749,11 +745,6 @@ void Component::resized()
 
 void Component::buttonClicked (juce::Button* b)
 {
-    // Help follows the state that the click has given its button. On the press it could act twice:
-    // a toggling button reports its click before its new state, while a quick click still flashes
-    // it down.
-    if (b == &help)
-        showHelp (help.getToggleState());
     if (b == &resume)
     {
         resetLocation();
@@ -764,21 +755,9 @@ void Component::buttonClicked (juce::Button* b)
 
 void Component::buttonStateChanged (juce::Button* b)
 {
-    // These buttons act on the press. Within one press the framework can report the button down
-    // again: a click too quick to be painted flashes it, and a toggle's new state is told while it
-    // is still down. So a press acts once: it is known by its mouse-down time, and it ends when the
-    // button returns to normal.
-    if (!b->isDown())
-    {
-        if (b == pressedButton && b->getState() == juce::Button::buttonNormal)
-            pressedButton = nullptr;
+    // These buttons act on the press, once however often the framework reports it down.
+    if (!press.began (*b))
         return;
-    }
-    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
-    if (b == pressedButton && pressTime == pressedAt)
-        return;
-    pressedButton = b;
-    pressedAt = pressTime;
     if (b == &saveButton)
         save();
     else if (b == &loadButton)
@@ -801,6 +780,8 @@ void Component::buttonStateChanged (juce::Button* b)
     }
     else if (b == &buildButton && !buildButton.getToggleState())
         rebuild();
+    else if (b == &help)
+        showHelp (!help.getToggleState());
 }
 
 void Component::showHelp (bool show)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework-extensions/ButtonPress.h"
 #include "studio/Host.h"
 #include "studio/build/Builder.h"
 #include "studio/debugger/Debugger.h"
@@ -71,7 +72,8 @@ public:
     static bool isCSynth (const std::string&);
     static bool isCEffect (const std::string&);
 
-    /** Render thread: the mini plugin's graph; a plot turned off by a build turns on again. */
+    /** Render thread: the mini plugin's graph. A plot that a build or its close cross turned off
+        turns on again when it next draws: new data, a new size or a zoom. */
     void showGraph (const vorla::Graph&) noexcept;
     Graph& getPlot() noexcept { return plot; }
 
@@ -137,12 +139,9 @@ private:
     Help helpBrowser;
     Graph plot;
     ImpulsePlot impulsePlot;
-    std::atomic<bool> plotEnabled{ true };
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Debugger> debugger;
-    /** The button whose press has acted, until that press ends, and when the press began. */
-    juce::Button* pressedButton = nullptr;
-    juce::Time pressedAt;
+    Framework::ButtonPress press;
     bool debugging = false;
     float fontHeight = 10.0f;
 

@@ -23,6 +23,27 @@ protected:
     }
 
     static juce::KeyPress command (char c) { return juce::KeyPress (c, juce::ModifierKeys::commandModifier, c); }
+
+    /** The C++ project Fuzz, its source exporting a value, open in a studio 800 × 400. */
+    struct Fuzz
+    {
+        explicit Fuzz (const juce::File& pluginFolder)
+            : host (pluginFolder)
+        {
+            studio.setMode (0);
+            studio.setSize (800, 400);
+        }
+        Code::Template<5> project{ IPlugin::Effect, "Fuzz" };
+        TestHost host;
+        Code::Component studio{ IPlugin::Effect, project, &host };
+    };
+
+    std::unique_ptr<Fuzz> openFuzz (int value)
+    {
+        write ("Fuzz.cpp", exporting (value));
+        write ("Fuzz.h", "");
+        return std::make_unique<Fuzz> (plugins.getFile());
+    }
 };
 
 TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithTheErrorInView)
@@ -183,13 +204,9 @@ TEST_F (StudioTest, AFailedDebugBuildAndADroppedSessionHandTheButtonsBack)
 
 TEST_F (StudioTest, AClickTooQuickToBePaintedActsOnce)
 {
-    write ("Fuzz.cpp", exporting (7));
-    write ("Fuzz.h", "");
-    Code::Template<5> project (IPlugin::Effect, "Fuzz");
-    TestHost host (plugins.getFile());
-    Code::Component studio (IPlugin::Effect, project, &host);
-    studio.setMode (0);
-    studio.setSize (800, 400);
+    auto fuzz = openFuzz (7);
+    auto& studio = fuzz->studio;
+    auto& host = fuzz->host;
     studio.keyPressed (command ('b'));
     ASSERT_TRUE (tickUntilIdle (studio));
     ASSERT_TRUE (host.isPluginLoaded());
@@ -217,5 +234,46 @@ TEST_F (StudioTest, AClickTooQuickToBePaintedActsOnce)
     EXPECT_FALSE (host.isPluginLoaded());
     EXPECT_EQ (host.loads, loadsBefore + 1);
     EXPECT_EQ (host.unloads, unloadsBefore + 2);
+}
+} // namespace
+
+namespace
+{
+/** Whether a colour leans to yellow (the debug colour), to blue, or to neither. */
+bool yellowish (juce::Colour c) { return c.getRed() > c.getBlue() + 60; }
+bool bluish (juce::Colour c) { return c.getBlue() > c.getRed() + 30; }
+
+TEST_F (StudioTest, ADebugBuildShowsTheDebugColoursOnlyOnceItIsLoaded)
+{
+    auto fuzz = openFuzz (5);
+    auto& studio = fuzz->studio;
+
+    // A release build is loaded (none here): until the debug build replaces it, the status bar and
+    // the Debug button keep their grey and the progress fills in blue.
+    EXPECT_TRUE (studio.keyPressed (command ('d')));
+    auto* builder = studio.getBuilder();
+    ASSERT_NE (builder, nullptr);
+    for (int tick = 0; tick < 4000 && builder->getTask() < 1; ++tick)
+    {
+        studio.update();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    ASSERT_EQ (studio.getBuilder(), builder);
+    ASSERT_GT (studio.progress, 0.0);
+    auto& bar = studio.getStatusBar();
+    const auto shot = bar.createComponentSnapshot (bar.getLocalBounds());
+    EXPECT_TRUE (bluish (shot.getPixelAt (4, bar.getHeight() - 5))) << shot.getPixelAt (4, 15).toString();
+    const auto unfilled = shot.getPixelAt (bar.getWidth() - 6, bar.getHeight() / 2);
+    EXPECT_FALSE (yellowish (unfilled)) << unfilled.toString();
+    EXPECT_FALSE (bluish (unfilled)) << unfilled.toString();
+    auto& debugButton = studio.getButton ("Debug");
+    const auto face = debugButton.createComponentSnapshot (debugButton.getLocalBounds())
+                          .getPixelAt (debugButton.getWidth() / 2, debugButton.getHeight() - 5);
+    EXPECT_FALSE (yellowish (face)) << face.toString();
+
+    // Cmd+B takes over before the debugger could start.
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (studio.getDebugger(), nullptr);
 }
 } // namespace

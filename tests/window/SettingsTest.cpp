@@ -90,7 +90,8 @@ protected:
 
     std::unique_ptr<MiniPlugin::Parameters> shown = std::make_unique<MiniPlugin::Parameters>();
     PluginAudioProcessor processor{ IPlugin::Effect };
-    StudioHost host{ processor, [] (MiniPlugin::Parameters*) {}, [this] { return shown.get(); } };
+    juce::Component window;
+    StudioHost host{ processor, window, [] (MiniPlugin::Parameters*) {}, [this] { return shown.get(); } };
 };
 
 TEST_F (SettingsWindowTest, ThePlusButtonCreatesAProjectThatIsListedSelectedAndOpened)

@@ -4,9 +4,10 @@
 #include "engine/Tuvane.h"
 #include "window/settings/Settings.h"
 
-StudioHost::StudioHost (PluginAudioProcessor& p, std::function<void (MiniPlugin::Parameters*)> set,
+StudioHost::StudioHost (PluginAudioProcessor& p, juce::Component& w, std::function<void (MiniPlugin::Parameters*)> set,
                         std::function<MiniPlugin::Parameters*()> shown)
     : processor (p)
+    , window (w)
     , setControls (std::move (set))
     , shownTable (std::move (shown))
 {
@@ -62,6 +63,9 @@ bool StudioHost::loadMiniPlugin (const juce::String& name, bool silent)
     }
     if (project != nullptr)
         project->reload();
+    // Controls that moved or went leave their old place, and the transport panel that follows
+    // them its old band, to a paint of the whole window.
+    window.repaint();
     return result;
 }
 
@@ -73,6 +77,7 @@ void StudioHost::unloadMiniPlugin()
     setParameters (nullptr);
     pluginBackground = {};
     processor.unloadMiniPlugin();
+    window.repaint();
 }
 
 void StudioHost::sortNaturally (juce::StringArray& names)

@@ -7,14 +7,17 @@
 class Settings;
 
 /** The window's side of the studio: loading a mini plugin through it also rebuilds what the window
-    shows of it (controls, background, preset names) and reloads the project's sources. The window
-    owns one and hands it to the studio as its Host. Message thread. */
+    shows of it (controls, background, preset names), reloads the project's sources and repaints
+    the window, and so does unloading. The window owns one and hands it to the studio and to the
+    Settings page as their Host, so that every load and unload shows in the window whoever asked
+    for it. Message thread. */
 class StudioHost : public Code::Host
 {
 public:
-    /** `setControls` rebuilds the window's controls from a table (null: none); `shownTable` is the
-        table the window shows now. */
-    StudioHost (PluginAudioProcessor&, std::function<void (MiniPlugin::Parameters*)> setControls,
+    /** `window` is repainted after each load and unload; `setControls` rebuilds the window's
+        controls from a table (null: none); `shownTable` is the table the window shows now. */
+    StudioHost (PluginAudioProcessor&, juce::Component& window,
+                std::function<void (MiniPlugin::Parameters*)> setControls,
                 std::function<MiniPlugin::Parameters*()> shownTable);
     virtual ~StudioHost();
 
@@ -40,6 +43,7 @@ public:
     /** The built list before sorting and the sort: exposed so the page's order can be checked. */
     static void sortNaturally (juce::StringArray&);
 
+    /** The loaded mini plugin's picture, which the window paints behind its controls. */
     juce::Image pluginBackground;
 
     Code::Component* getStudio() const noexcept { return studio; }
@@ -49,6 +53,7 @@ private:
     IPlugin* plugin() const;
 
     PluginAudioProcessor& processor;
+    juce::Component& window;
     std::function<void (MiniPlugin::Parameters*)> setControls;
     std::function<MiniPlugin::Parameters*()> shownTable;
     Code::Component* studio = nullptr;

@@ -11,9 +11,11 @@
 class StudioPart
 {
 public:
-    /** `setControls` rebuilds the window's controls from a table (null: none); `shownTable` is
-        the table the window shows now. The window listens to the page's widgets and load meter. */
-    StudioPart (PluginAudioProcessor&, std::function<void (MiniPlugin::Parameters*)> setControls,
+    /** `window` is repainted after each load and unload; `setControls` rebuilds the window's
+        controls from a table (null: none); `shownTable` is the table the window shows now. The
+        window listens to the page's widgets and load meter. */
+    StudioPart (PluginAudioProcessor&, juce::Component& window,
+                std::function<void (MiniPlugin::Parameters*)> setControls,
                 std::function<MiniPlugin::Parameters*()> shownTable, juce::ComboBox::Listener*, juce::Button::Listener*,
                 juce::Slider::Listener* loadListener = nullptr);
 

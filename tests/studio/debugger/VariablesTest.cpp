@@ -1,4 +1,5 @@
 #include "studio/debugger/VariablesComponent.h"
+#include "studio/editor/Editor.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -205,4 +206,35 @@ TEST (VariablesTest, TruncatedRandomAndDeeplyNestedStreamsAreReadSafely)
     for (auto* e = view.getRoot().getFirstChildElement(); e != nullptr; e = e->getFirstChildElement())
         ++depth;
     EXPECT_LE (depth, Code::VariablesComponent::maxDepth + 1);
+}
+
+TEST (VariablesTest, TheHeaderNamesItsColumnsInTheDebugColourOnTheDarkView)
+{
+    Stream s;
+    s.scope (1).variable ("gain", "float", "0.5");
+    Code::Editor::LookAndFeel look;
+    Code::VariablesComponent view;
+    view.setLookAndFeel (&look);
+    view.setSize (375, 120);
+    view.update (*s.memory);
+
+    // The header is the table's top 16 rows of pixels, inside the view's 8-pixel margin. Its
+    // names ("Name", "Value", "Type") are the only text there: drawn in the debug colour they
+    // stand out of the dark fill; in black they would all but vanish into it.
+    const auto shot = view.createComponentSnapshot ({ 8, 8, 359, 16 });
+    const juce::Colour debug (0xfff0d080);
+    int named = 0, dark = 0;
+    for (int y = 0; y < shot.getHeight() - 1; ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const auto p = shot.getPixelAt (x, y);
+            named += std::abs (p.getRed() - debug.getRed()) < 40 && std::abs (p.getGreen() - debug.getGreen()) < 40
+                             && std::abs (p.getBlue() - debug.getBlue()) < 40
+                         ? 1
+                         : 0;
+            dark += p.getBrightness() < 0.1f ? 1 : 0;
+        }
+    EXPECT_GT (named, 40);
+    EXPECT_LT (dark, 10);
+    view.setLookAndFeel (nullptr);
 }

@@ -647,4 +647,201 @@ TEST_P (CompletionWindowTest, MembersNarrowWidenInsertOverloadsAndSayWhyNot)
 
 INSTANTIATE_TEST_SUITE_P (BothLanguages, CompletionWindowTest, testing::Values (roads[0], roads[1]),
                           [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
+/** The studio's buttons and plot as the window shows them, in a new project of each build. */
+class StudioWindowTest : public RoadWindowTest
+{
+protected:
+    /** The mean colour of a part of a picture. */
+    static juce::Colour mean (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x, ++n)
+            {
+                const auto p = image.getPixelAt (x, y);
+                r += p.getRed();
+                g += p.getGreen();
+                b += p.getBlue();
+            }
+        n = juce::jmax (1, n);
+        return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
+    }
+
+    /** The face of a studio button beside its caption, as the screen shows it. */
+    static juce::Colour face (juce::Button& button) { return mean (onScreen (button), { 3, 4, 5, 12 }); }
+
+    static bool blue (juce::Colour c) { return c.getBlue() > c.getRed() + 40; }
+    static bool grey (juce::Colour c) { return std::abs (c.getBlue() - c.getRed()) < 12; }
+
+    /** Waits until the screen shows the button's face in that state. */
+    bool shows (juce::Button& button, bool (*state) (juce::Colour))
+    {
+        return waitFor (*frame, [&] { return state (face (button)); });
+    }
+
+    /** Lets the running build go on and waits until it has ended. */
+    void finishBuild()
+    {
+        window->startTimer (50);
+        for (int i = 0; i < 24 && studio->getBuilder() != nullptr; ++i)
+            waitFor (*frame, [&] { return studio->getBuilder() == nullptr; });
+        ASSERT_EQ (studio->getBuilder(), nullptr);
+    }
+};
+
+TEST_P (StudioWindowTest, BuildIsOnUntilItsBuildEndsAndGrownControlsLeaveNoGhost)
+{
+    createProject();
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    const int bottomBefore = window->getControls().bottomExtent();
+
+    // Eight more dials: the controls grow, and the transport row moves down below them.
+    auto& document = editorOf (GetParam().tab).getDocument();
+    juce::String dials;
+    for (int i = 0; i < 8; ++i)
+        dials << "    Dial extra" << i << " { \"Extra " << i << "\", 0.0, 1.0, 0.5 };\n";
+    const auto text = document.getAllContent();
+    const int at = text.indexOf ("public:\n") + 8;
+    ASSERT_GT (at, 8);
+    document.replaceAllContent (text.substring (0, at) + dials + text.substring (at));
+
+    // The window's timer, which advances a build step by step, stands still while the button is
+    // clicked: the build is held where it is.
+    auto& button = studio->getButton ("Build");
+    ASSERT_TRUE (shows (button, grey));
+    window->stopTimer();
+    Desktop::click (button);
+    ASSERT_NE (studio->getBuilder(), nullptr);
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_TRUE (shows (button, blue)) << face (button).toString();
+
+    // One step on (the compiler runs), then a second click: it starts nothing, and the button
+    // stays on.
+    window->startTimer (50);
+    ASSERT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              if (studio->getBuilder() == nullptr || studio->getBuilder()->getTask() < 0)
+                                  return false;
+                              window->stopTimer();
+                              return true;
+                          }));
+    Desktop::click (button);
+    ASSERT_NE (studio->getBuilder(), nullptr);
+    EXPECT_GE (studio->getBuilder()->getTask(), 0) << "the click started another build";
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_TRUE (shows (button, blue)) << face (button).toString();
+
+    finishBuild();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    EXPECT_TRUE (shows (button, grey)) << face (button).toString();
+    snapshot ("build-grown");
+
+    // Where the transport panel was, the screen shows what a fresh paint of the window shows.
+    const int bottomAfter = window->getControls().bottomExtent();
+    ASSERT_GT (bottomAfter, bottomBefore + 30);
+    const auto oldPanel =
+        juce::Rectangle<int> (8, bottomBefore - 20, 384, 60).getIntersection (window->getLocalBounds());
+    int differing = 0;
+    EXPECT_TRUE (waitFor (*frame,
+                          [&]
+                          {
+                              differing = differingPixels (onScreen (*window, oldPanel),
+                                                           window->createComponentSnapshot (oldPanel));
+                              return differing < 20;
+                          }))
+        << differing << " pixels of " << oldPanel.toString() << " still show what was there before the build";
+}
+
+TEST_P (StudioWindowTest, ThePlotsCrossTakesItOffTheScreenUntilNewDataComes)
+{
+    createProject();
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    editorOf (GetParam().tab);
+
+    auto& plot = studio->getPlot();
+    const auto send = [&] (int points)
+    {
+        auto graph = std::make_unique<vorla::Graph>();
+        for (int i = 0; i < points; ++i)
+            graph->data[0].add ({ (double) i, (double) (i * i) });
+        graph->updated = true;
+        window->showGraph (*graph);
+    };
+    const juce::Colour card (0xfffff8d0);
+    const auto cardPixels = [&] (juce::Rectangle<int> area)
+    {
+        const auto shown = onScreen (*window, area);
+        int n = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                n += shown.getPixelAt (x, y) == card ? 1 : 0;
+        return n;
+    };
+
+    send (10);
+    ASSERT_TRUE (waitFor (*frame, [&] { return plot.isShowing(); }));
+    const auto area = window->getLocalArea (&plot, plot.getLocalBounds());
+    ASSERT_TRUE (waitFor (*frame, [&] { return cardPixels (area) > area.getWidth() * area.getHeight() / 2; }));
+
+    // The cross at the top-right corner takes the plot off the screen.
+    Desktop::click (plot, juce::Point<int> (plot.getWidth() - 17, 17));
+    EXPECT_TRUE (waitFor (*frame, [&] { return !plot.isShowing() && cardPixels (area) == 0; }))
+        << cardPixels (area) << " pixels of the card still show";
+    snapshot ("plot-closed");
+
+    // New data brings it back.
+    send (20);
+    EXPECT_TRUE (waitFor (*frame, [&] { return plot.isShowing() && cardPixels (area) > 0; }));
+}
+
+TEST_P (StudioWindowTest, EditAndHelpActWhenPressedAndOnceForAClick)
+{
+    // "Edit C++" opens the studio while the mouse button is still down.
+    auto& edit = window->getEditButton();
+    {
+        SeenEvents seen (edit);
+        moveTo (edit, edit.getLocalBounds().getCentre(), seen);
+        press (seen);
+        EXPECT_TRUE (waitFor (*frame, [&] { return window->getStudio().isShowing(); }));
+        release (seen);
+    }
+    ASSERT_TRUE (waitFor (*frame, [&] { return window->getStudio().isShowing(); }));
+    EXPECT_TRUE (edit.getToggleState());
+
+    // "Help" shows the help beside the sources on the press, and keeps it after the release.
+    auto& help = studio->getButton ("Help");
+    auto& browser = studio->getHelp();
+    {
+        SeenEvents seen (help);
+        moveTo (help, help.getLocalBounds().getCentre(), seen);
+        press (seen);
+        EXPECT_TRUE (waitFor (*frame, [&] { return browser.isShowing(); }));
+        release (seen);
+    }
+    settle();
+    EXPECT_TRUE (browser.isShowing());
+    EXPECT_TRUE (help.getToggleState());
+    EXPECT_LT (studio->getTabs().getWidth(), studio->getWidth());
+    snapshot ("help-pressed");
+
+    // A whole click acts once: the help goes, and the studio with a click on "Edit C++".
+    Desktop::click (help);
+    EXPECT_TRUE (waitFor (*frame, [&] { return !browser.isShowing(); }));
+    settle();
+    EXPECT_FALSE (browser.isShowing());
+    EXPECT_FALSE (help.getToggleState());
+    Desktop::click (edit);
+    EXPECT_TRUE (waitFor (*frame, [&] { return !window->getStudio().isShowing(); }));
+    settle();
+    EXPECT_FALSE (window->getStudio().isShowing());
+    EXPECT_FALSE (edit.getToggleState());
+}
+
+INSTANTIATE_TEST_SUITE_P (BothBuilds, StudioWindowTest, testing::Values (roads[0], roads[2]),
+                          [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
+
 } // namespace

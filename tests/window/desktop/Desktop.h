@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <optional>
 
@@ -288,4 +289,61 @@ struct HostFrame : juce::DocumentWindow
         setVisible (true);
     }
 };
+/** What the X server shows of a component (or of an area of it) now, pixel for pixel: a part of the
+    window that no one asked to repaint still shows what was painted there before, which a snapshot
+    of the component, painted afresh, never does. An empty image when the window is not on screen. */
+inline juce::Image onScreen (juce::Component& c, std::optional<juce::Rectangle<int>> part = {})
+{
+    auto* top = c.getTopLevelComponent();
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    auto* d = XOpenDisplay (nullptr);
+    if (peer == nullptr || d == nullptr)
+    {
+        if (d != nullptr)
+            XCloseDisplay (d);
+        return {};
+    }
+    const auto area =
+        top->getLocalArea (&c, part.value_or (c.getLocalBounds())).getIntersection (top->getLocalBounds());
+    juce::Image shown;
+    if (auto* x = area.isEmpty() ? nullptr
+                                 : XGetImage (d, (Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                                              area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                              (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        shown = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int i = 0; i < area.getWidth(); ++i)
+            {
+                const auto p = XGetPixel (x, i, y);
+                shown.setPixelAt (i, y,
+                                  juce::Colour ((juce::uint8) ((p & x->red_mask) >> 16),
+                                                (juce::uint8) ((p & x->green_mask) >> 8),
+                                                (juce::uint8) (p & x->blue_mask)));
+            }
+        XDestroyImage (x);
+    }
+    XCloseDisplay (d);
+    return shown;
+}
+
+/** How many pixels of two pictures of the same size differ in some channel by more than a little,
+    which the edges of antialiased shapes painted with different clip regions may. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight() + b.getWidth() * b.getHeight();
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto apart = [] (juce::uint8 u, juce::uint8 v) { return std::abs ((int) u - (int) v) > 24; };
+            n +=
+                apart (p.getRed(), q.getRed()) || apart (p.getGreen(), q.getGreen()) || apart (p.getBlue(), q.getBlue())
+                    ? 1
+                    : 0;
+        }
+    return n;
+}
 } // namespace Desktop

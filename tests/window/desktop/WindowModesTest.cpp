@@ -108,8 +108,9 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     ASSERT_TRUE (runUntil ([&] { return !editor.getStudio().isVisible(); }));
     EXPECT_EQ (editor.getHeight(), synth() ? 357 : 307);
 
-    // Wide: the studio beside the panel.
-    edit.setToggleState (true, juce::sendNotificationSync);
+    // Wide: the studio beside the panel, opened again with "Edit C++".
+    click (edit);
+    ASSERT_TRUE (runUntil ([&] { return editor.getStudio().isVisible(); }));
     editor.setSize (1280, 640);
     ASSERT_TRUE (runUntil ([&] { return editor.isHorizontal() && editor.getStudio().isVisible(); }));
     EXPECT_EQ (editor.getTabs().getBounds(), juce::Rectangle<int> (400, 5, 240, 293));
