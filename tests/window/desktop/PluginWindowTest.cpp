@@ -262,6 +262,30 @@ TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
         EXPECT_EQ (after.getSample (0, c), -1.0f) << c;
 }
 
+TEST_F (PluginWindowTest, AWheelShowsTheHostsValuesAgainAfterEveryRelease)
+{
+    auto& editor = open();
+    auto* wheel = dynamic_cast<juce::Slider*> (editor.getControls().component (bend));
+    auto* bendParameter = dynamic_cast<HostParameter*> (processor->getParameters()[bend]);
+    const auto automate = [&] (float value) { bendParameter->setValue (bendParameter->toNormalised (value)); };
+    xdotool ({ "mousemove", "--sync", "0", "0" });
+
+    // A click at its rest value changes nothing, so there is nothing to pass on; the wheel then
+    // shows what the host sets.
+    click (*wheel);
+    automate (12000.0f);
+    EXPECT_TRUE (runUntil ([&] { return std::abs (wheel->getValue() - 12000.0) < 0.5; }))
+        << "the wheel shows " << wheel->getValue();
+
+    // A click away from it springs back: the mini plugin and the host hear the rest value, and the
+    // wheel goes on following the host. (Elsewhere on the wheel, so that it is no double-click.)
+    click (*wheel, wheel->getLocalBounds().getCentre() + juce::Point<int> (0, 20));
+    EXPECT_TRUE (runUntil ([&] { return received (bend) == 8192.0f && hostValue (bend) == 8192.0f; }));
+    automate (3000.0f);
+    EXPECT_TRUE (runUntil ([&] { return std::abs (wheel->getValue() - 3000.0) < 0.5; }))
+        << "the wheel shows " << wheel->getValue();
+}
+
 TEST_F (PluginWindowTest, ValuesSurviveReopeningAndARestoredState)
 {
     {
