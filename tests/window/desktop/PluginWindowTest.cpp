@@ -262,6 +262,39 @@ TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
         EXPECT_EQ (after.getSample (0, c), -1.0f) << c;
 }
 
+TEST_F (PluginWindowTest, AHeldMomentaryButtonSendsOnePressAndOneReleaseWhereverThePointerGoes)
+{
+    auto& editor = open();
+    auto& kickButton = control (editor, kick);
+    const float callsBefore = block().getSample (1, 0);
+    const auto centre = kickButton.getLocalBounds().getCentre();
+
+    // Held, dragged off the button (down into the empty grid below it) and back, then let go.
+    SeenEvents onKick (kickButton);
+    moveTo (kickButton, centre, onKick);
+    press (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
+    moveTo (kickButton, centre + juce::Point<int> (0, 60), onKick);
+    const int tick = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() > tick; })) << "a tick while the pointer is off";
+    moveTo (kickButton, centre, onKick);
+    release (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
+
+    // Let go off the button, too: that is a release as well.
+    press (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
+    moveTo (kickButton, centre + juce::Point<int> (0, 60), onKick);
+    release (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
+
+    // Nothing comes after: a few ticks later there were two presses and two releases, no more.
+    const int settled = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= settled + 4; }));
+    EXPECT_EQ (block().getSample (1, 0), callsBefore + 4.0f);
+    EXPECT_EQ (received (kick), 0.0f);
+}
+
 TEST_F (PluginWindowTest, AWheelShowsTheHostsValuesAgainAfterEveryRelease)
 {
     auto& editor = open();
