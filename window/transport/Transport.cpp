@@ -95,6 +95,13 @@ void Transport::buttonStateChanged (juce::Button* b)
         }
 }
 
+void Transport::buttonClicked (juce::Button*)
+{
+    // The button took the keyboard focus with the click; in the synth build the computer keyboard
+    // plays the on-screen one again.
+    target.checkFocus();
+}
+
 void Transport::pressed (juce::Button* b)
 {
     if (b == &playButton)
