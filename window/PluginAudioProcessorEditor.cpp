@@ -310,7 +310,8 @@ void PluginAudioProcessorEditor::showCode (bool show)
     resizer->constrainer.setSizeLimits (toggle.minimum.getWidth(), toggle.minimum.getHeight(),
                                         toggle.maximum.getWidth(), toggle.maximum.getHeight());
 
-    const juce::Rectangle<int> bounds (0, 0, getWidth(), toggle.height);
+    // In full screen the window keeps the size of the screen it fills; only its layout changes.
+    const juce::Rectangle<int> bounds (0, 0, getWidth(), fullScreen ? getHeight() : toggle.height);
     setBounds (bounds);
     if (auto* positioner = getPositioner())
         positioner->applyNewBounds (bounds);
@@ -346,7 +347,8 @@ void PluginAudioProcessorEditor::timerCallback()
 
     editButton.setToggleState (studio.isVisible(), juce::dontSendNotification);
 
-    if (!isHorizontal() && !fullScreen)
+    // Also in full screen, where "Edit C++" is hidden: a screen tall enough shows the studio.
+    if (!isHorizontal())
         showCode (height() >= 401);
 }
 

@@ -143,6 +143,40 @@ TEST_P (WindowModesTest, CompactTallWideAndFullScreen)
     EXPECT_EQ (editor->getHeight(), 640);
 }
 
+TEST_P (WindowModesTest, FullScreenOpensAClosedStudioAndTheWindowKeepsTheScreen)
+{
+    ASSERT_TRUE (open());
+    ASSERT_FALSE (editor->getStudio().isVisible());
+
+    // The screen is taller than 400 and not twice as wide as it is tall, so in full screen the
+    // window is not horizontal and shows its studio, though "Edit C++" is hidden there.
+    requestFullScreen (handleOf (*frame), true);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    ASSERT_TRUE (runUntil ([&] { return editor->isFullScreen() && editor->getStudio().isShowing(); }))
+        << "full screen " << editor->isFullScreen() << ", studio " << editor->getStudio().isVisible();
+    const int tick = editor->getTickCount();
+    ASSERT_TRUE (runUntil ([&] { return editor->getTickCount() >= tick + 2; }));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, screen.getWidth(), screen.getHeight()));
+    EXPECT_FALSE (editor->getEditButton().isVisible());
+    EXPECT_EQ (editor->getStudio().getBounds(),
+               juce::Rectangle<int> (400, 5, screen.getWidth() - 405, screen.getHeight() - 10));
+
+    // What the window shows at the top of the studio is its light status bar, not the window's
+    // darker background.
+    const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    const auto studio = editor->getStudio().getBounds();
+    int light = 0;
+    for (int x = studio.getX() + 200; x < studio.getX() + 600; ++x)
+        light += picture.getPixelAt (x, studio.getY() + 10).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT (light, 360);
+    shoot (build() + "-fullscreen-from-compact");
+
+    // Out of full screen the window is tall again and too low for the studio, which closes.
+    requestFullScreen (handleOf (*frame), false);
+    ASSERT_TRUE (runUntil ([&] { return !editor->isFullScreen() && !editor->getStudio().isVisible(); }));
+    EXPECT_EQ (editor->getWidth(), 400);
+}
+
 bool anyNoteOn (const juce::MidiKeyboardState& state)
 {
     for (int note = 0; note < 128; ++note)
