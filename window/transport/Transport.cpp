@@ -329,4 +329,6 @@ void Transport::sliderValueChanged (juce::Slider*)
     player.setCurrentBar ((int) barSlider.getValue());
     if (player.looping)
         player.setCycle ((int) barSlider.getMinValue(), (int) barSlider.getMaxValue());
+    // A click on the bar took the keyboard focus from the on-screen keyboard.
+    target.checkFocus();
 }

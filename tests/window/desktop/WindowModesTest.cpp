@@ -185,7 +185,7 @@ bool anyNoteOn (const juce::MidiKeyboardState& state)
     return false;
 }
 
-TEST_P (WindowModesTest, AfterEachTransportButtonTheComputerKeyboardPlaysTheSynthsKeys)
+TEST_P (WindowModesTest, AfterEachTransportControlTheComputerKeyboardPlaysTheSynthsKeys)
 {
     processor->setRateAndBufferSizeDetails (48000.0, 64);
     processor->prepareToPlay (48000.0, 64);
@@ -194,12 +194,17 @@ TEST_P (WindowModesTest, AfterEachTransportButtonTheComputerKeyboardPlaysTheSynt
     editor->setSize (400, 310);
 
     auto& t = editor->getTransport();
-    // Record last: it starts a recording, which Stop would end with a save dialog.
-    for (auto* button : { &t.playButton, &t.stopButton, &t.thirdButton, &t.recordButton })
+    // Record last: it starts a recording, which Stop would end with a save dialog. The synth
+    // build's bar slider first: a click on it moves the piece.
+    juce::Array<juce::Component*> row{ &t.playButton, &t.stopButton, &t.thirdButton, &t.recordButton };
+    if (synth())
+        row.insert (0, &t.barSlider);
+    for (auto* control : row)
     {
-        SCOPED_TRACE (button->getButtonText().toStdString());
-        ASSERT_TRUE (runUntil ([&] { return button->isShowing(); }));
-        click (*button);
+        auto* button = dynamic_cast<juce::Button*> (control);
+        SCOPED_TRACE (button != nullptr ? button->getButtonText().toStdString() : "bar slider");
+        ASSERT_TRUE (runUntil ([&] { return control->isShowing(); }));
+        click (*control);
         if (!synth())
         {
             // The effect build has no keyboard to play.
