@@ -687,6 +687,12 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
     juce::XmlElement xml (stateTag);
     {
         const juce::ScopedLock lock (pluginLock);
+        // Hosts keep these bytes: the state's own attributes lead, then one per control, whose key
+        // never takes one of theirs.
+        xml.setAttribute ("uiWidth", uiWidth);
+        xml.setAttribute ("uiHeight", uiHeight);
+        xml.setAttribute ("plugin", pluginName);
+
         const bool current = plugin->isLoaded() && pluginName == juce::String (plugin->getLibrary().getName());
         if (current || lastKnown.plugin != pluginName)
         {
@@ -704,9 +710,6 @@ void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
             for (auto& [key, value] : lastKnown.values)
                 xml.setAttribute (key, (double) value);
         }
-        xml.setAttribute ("uiWidth", uiWidth);
-        xml.setAttribute ("uiHeight", uiHeight);
-        xml.setAttribute ("plugin", pluginName);
     }
     copyXmlToBinary (xml, destination);
 }

@@ -312,10 +312,14 @@ void PluginAudioProcessorEditor::showCode (bool show)
     resizer->constrainer.setSizeLimits (toggle.minimum.getWidth(), toggle.minimum.getHeight(),
                                         toggle.maximum.getWidth(), toggle.maximum.getHeight());
 
-    const juce::Rectangle<int> bounds (0, 0, getWidth(), toggle.height);
-    setBounds (bounds);
-    if (auto* positioner = getPositioner())
-        positioner->applyNewBounds (bounds);
+    // In full screen the window keeps the place and size the screen gave it; only its layout changes.
+    if (!fullScreen)
+    {
+        const juce::Rectangle<int> bounds (0, 0, getWidth(), toggle.height);
+        setBounds (bounds);
+        if (auto* positioner = getPositioner())
+            positioner->applyNewBounds (bounds);
+    }
     resized();
 }
 
@@ -348,7 +352,8 @@ void PluginAudioProcessorEditor::timerCallback()
 
     editButton.setToggleState (studio.isVisible(), juce::dontSendNotification);
 
-    if (!isHorizontal() && !fullScreen)
+    // Also in full screen, where "Edit C++" is hidden: a screen tall enough shows the studio.
+    if (!isHorizontal())
         showCode (height() >= 401);
 }
 
@@ -501,7 +506,14 @@ void PluginAudioProcessorEditor::attachNSWindow()
 void PluginAudioProcessorEditor::windowDidEnterFullScreen (juce::Rectangle<int> visibleArea)
 {
     fullScreen = true;
+    // The screen decides the size now: a host that fits its view to its window (the standalone
+    // program does) would otherwise hold it to the corner's limits, a compact window's among them.
+    setConstrainer (nullptr);
     setBounds (0, 0, visibleArea.getWidth(), visibleArea.getHeight());
+    // A host that holds the view inside a window of its own (the standalone program puts a bar
+    // above it) knows where in that window it belongs.
+    if (auto* parent = getParentComponent())
+        parent->resized();
     // The window manager may have given the window this size already; the mode changes anyway.
     resized();
     repaint();
@@ -510,6 +522,7 @@ void PluginAudioProcessorEditor::windowDidEnterFullScreen (juce::Rectangle<int> 
 void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> savedFrame)
 {
     fullScreen = false;
+    setConstrainer (&resizer->constrainer);
     setBounds (0, 0, savedFrame.getWidth(), savedFrame.getHeight());
     resized();
     repaint();

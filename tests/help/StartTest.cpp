@@ -42,22 +42,33 @@ protected:
         if (lineCount != nullptr)
             *lineCount = layout.getNumLines();
 
-        juce::String all;
-        for (int i = 0; i < texts[0].getNumAttributes(); ++i)
-            all += texts[0].getText().substring (texts[0].getAttribute (i).range.getStart(),
-                                                 texts[0].getAttribute (i).range.getEnd());
         auto start = texts[0].getText().indexOf (words);
         juce::Rectangle<float> ink;
+        // The layout makes a glyph of each character but the blanks after a line's first word
+        // (and the line break that ends a line of words), so glyph g is the run's g-th such character.
+        const auto& text = texts[0].getText();
+        const auto hasGlyph = [&text] (int i)
+        {
+            if (!juce::CharacterFunctions::isWhitespace (text[i]))
+                return true;
+            for (int k = i - 1; k >= 0 && text[k] != '\n'; --k)
+                if (!juce::CharacterFunctions::isWhitespace (text[k]))
+                    return false;
+            return true;
+        };
         for (int l = 0; l < layout.getNumLines(); ++l)
         {
             auto& line = layout.getLine (l);
             for (auto* run : line.runs)
-                for (int g = 0; g < run->glyphs.size(); ++g)
+            {
+                auto index = run->stringRange.getStart();
+                for (int g = 0; g < run->glyphs.size(); ++g, ++index)
                 {
+                    while (index < run->stringRange.getEnd() && !hasGlyph (index))
+                        ++index;
                     auto& glyph = run->glyphs.getReference (g);
-                    auto index = run->stringRange.getStart() + g;
                     if (index >= start && index < start + words.length()
-                        && !juce::CharacterFunctions::isWhitespace (words[index - start]))
+                        && !juce::CharacterFunctions::isWhitespace (text[index]))
                     {
                         auto box = juce::Rectangle<float> (glyph.anchor.x, glyph.anchor.y - line.ascent, glyph.width,
                                                            line.ascent + line.descent)
@@ -65,6 +76,7 @@ protected:
                         ink = ink.isEmpty() ? box : ink.getUnion (box);
                     }
                 }
+            }
         }
         return ink;
     }
@@ -159,6 +171,45 @@ TEST_F (StartTest, FaqWordsOpenTheFaqPageBesideTheStudio)
         << window.pane.help.getWebView()->getProblem();
 }
 
+TEST_F (StartTest, LearnAndSupportTextIsDrawnInThe13PointFontAtItsOwnWidth)
+{
+    FakeWindow window;
+    Code::Start start (&window);
+    // Black lines of each tab, as the page draws them: the ink of a line spans the width that the
+    // font gives its words, not a narrowed cut of it.
+    const struct
+    {
+        int tab;
+        const char* words;
+        bool bold;
+    } cases[] = {
+        { Code::Start::support, "See the FAQ in the Help documentation or contact us at", false },
+        { Code::Start::support, "technically, socially, literarally, conspicuously,", true },
+        { Code::Start::learn, "Effects: delays, dynamics and reverbs", false },
+    };
+    const juce::Point<float> tabs[] = { {}, {}, { 195.0f + 35.0f, 99.0f }, { 270.0f + 45.0f, 99.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.words);
+        press (start, tabs[c.tab]);
+        ASSERT_EQ (start.getCurrentTab(), c.tab);
+        const auto image = start.createComponentSnapshot (start.getLocalBounds());
+        const auto band = wordsArea (c.tab, c.words);
+        ASSERT_FALSE (band.isEmpty());
+
+        int left = image.getWidth(), right = -1;
+        for (int y = (int) band.getY() + 2; y < (int) band.getBottom() - 2; ++y)
+            for (int x = juce::jmax (23, (int) band.getX() - 2); x < juce::jmin (357, (int) band.getRight() + 3); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.4f)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                }
+        const auto font = juce::Font (13.0f, c.bold ? juce::Font::bold : juce::Font::plain);
+        EXPECT_NEAR ((float) (right - left + 1), font.getStringWidthFloat (c.words), 3.0f);
+    }
+}
+
 TEST_F (StartTest, TextReadsWithoutClippingAndClickableWordsLieOnTheirAreas)
 {
     // Tab names fit their tabs.
@@ -203,8 +254,7 @@ TEST_F (StartTest, TextReadsWithoutClippingAndClickableWordsLieOnTheirAreas)
     };
     const Case cases[] = { { Code::Start::support, "FAQ", fraction (0.18f, 0.28f, 0.75f, 0.85f) },
                            { Code::Start::support, "Help > Feedback", fraction (0.55f, 0.95f, 0.85f, 0.95f) },
-                           { Code::Start::learn, "the Vorla classes in the Help pages",
-                             fraction (0.18f, 0.73f, 0.85f, 0.95f) } };
+                           { Code::Start::learn, "the Vorla classes in Help", fraction (0.18f, 0.73f, 0.85f, 0.95f) } };
     for (auto& c : cases)
     {
         auto ink = wordsArea (c.tab, c.words);

@@ -1,4 +1,5 @@
 #include "tests/plugin/InstalledBundle.h"
+#include "tests/stress/HostChunk.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,43 @@ TEST (Vst3EffectTest, WithoutAMiniPluginTheInputPassesThrough)
     EXPECT_FLOAT_EQ (tuvane.run (0.5f).getSample (1, 3), 0.5f);
     EXPECT_EQ (tuvane.instance->getNumPrograms(), 0);
     EXPECT_EQ (tuvane.parameter (0).getName (64), "Control 1");
+}
+
+/** The attribute names of the state's element in the order its bytes hold them: the plug-in's own
+    state is the framework's binary XML, a header of 8 bytes and then the text up to a zero byte. */
+juce::StringArray attributeOrder (const juce::MemoryBlock& component)
+{
+    if (component.getSize() <= 8)
+        return {};
+    const auto* text = static_cast<const char*> (component.getData()) + 8;
+    const auto xml = juce::String::fromUTF8 (text, (int) strnlen (text, component.getSize() - 8));
+    auto element =
+        xml.fromFirstOccurrenceOf ("<MYPLUGINSETTINGS", false, false).upToFirstOccurrenceOf (">", false, false);
+    juce::StringArray names;
+    // Each attribute is ` name="value"`; a value holds no raw quote.
+    while (element.contains ("=\""))
+    {
+        names.add (element.upToFirstOccurrenceOf ("=\"", false, false).trim());
+        element = element.fromFirstOccurrenceOf ("=\"", false, false).fromFirstOccurrenceOf ("\"", false, false);
+    }
+    return names;
+}
+
+TEST (Vst3EffectTest, TheSavedStateLeadsWithTheWindowSizeAndTheMiniPluginsName)
+{
+    // Stored by the host as bytes, the state is a format of its own: the element's own attributes
+    // first, then the named controls in their order. "ui Width" and " ( ) " have no key of their own.
+    Loaded tuvane ("Tuvane", "BareEffect", "MyEffect");
+    ASSERT_NE (tuvane.instance, nullptr);
+    juce::MemoryBlock chunk;
+    tuvane.instance->getStateInformation (chunk);
+    const auto component = HostChunk::componentState (chunk);
+    EXPECT_EQ (attributeOrder (component).joinIntoString (" "), "uiWidth uiHeight plugin GaindB Cutoff");
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getIntAttribute ("uiWidth"), 400) << "no control takes the window's width";
+    EXPECT_EQ (xml->getStringAttribute ("plugin"), "MyEffect");
 }
 
 /** What the synth fixture's note plays: a sine at the note's pitch, scaled by its velocity. */

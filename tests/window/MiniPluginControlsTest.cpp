@@ -1,4 +1,5 @@
 #include "window/controls/MiniPluginControls.h"
+#include "tests/framework-extensions/Wait.h"
 #include "window/widgets/Wheel.h"
 
 #include <gtest/gtest.h>
@@ -197,10 +198,15 @@ TEST (MiniPluginControls, UserChangesReachTheHostAndTheMiniPlugin)
         c.button (4).setToggleState (true, juce::sendNotificationSync);
         EXPECT_EQ (c.target.take(), "host 4 1, plugin 4 1");
 
-        // A momentary button tells only the mini plugin: 1 while held, 0 once let go.
+        // A momentary button tells only the mini plugin, 1 when pressed and 0 when let go; how it
+        // looks (the pointer over it, the timer's reset) sends nothing. Return on it is a press
+        // let go at once. (The pointer's press and release: the window's desktop tests.)
         c.button (5).setState (juce::Button::buttonOver);
         c.button (5).setState (juce::Button::buttonDown);
         c.button (5).setState (juce::Button::buttonOver);
+        EXPECT_EQ (c.target.take(), "");
+        c.button (5).triggerClick(); // what Return on it does
+        EXPECT_TRUE (waitUntil ([&] { return c.target.calls.size() >= 2; }));
         EXPECT_EQ (c.target.take(), "plugin 5 1, plugin 5 0");
     }
 }

@@ -101,6 +101,8 @@ std::unique_ptr<juce::Component> MiniPluginControls::create (const ControlSpec& 
             button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
             button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
             button->addListener (this);
+            if (spec.type == MiniPlugin::Button)
+                button->addMouseListener (this, false);
             return button;
         }
         case MiniPlugin::Menu:
@@ -271,22 +273,53 @@ void MiniPluginControls::buttonStateChanged (juce::Button* button)
         const float value = button->getToggleState() ? 1.0f : 0.0f;
         target.setParameterNotifyingHost (j, value);
         target.onParameter (j, value);
-        return;
-    }
-
-    // A momentary button: 1 on the press, 0 when it stops being held.
-    const bool down = button->getState() == juce::Button::buttonDown;
-    if (down != pressed[j])
-    {
-        pressed.set (j, down);
-        target.onParameter (j, down ? 1.0f : 0.0f);
     }
 }
 
 void MiniPluginControls::buttonClicked (juce::Button* button)
 {
-    if (indexOf (button) >= 0)
+    const int j = indexOf (button);
+    if (j < 0)
+        return;
+
+    // A momentary button clicked from the keyboard (Return) is pressed and let go at once; a click
+    // of the mouse comes while the press is still held, and its release follows.
+    if (specs.getReference (j).type == MiniPlugin::Button && !pressed[j])
+    {
+        hold (j, true);
+        hold (j, false);
+    }
+    target.checkFocus();
+}
+
+int MiniPluginControls::momentaryIndexOf (const juce::Component* c) const
+{
+    const int j = indexOf (c);
+    return j >= 0 && specs.getReference (j).type == MiniPlugin::Button ? j : -1;
+}
+
+void MiniPluginControls::hold (int j, bool down)
+{
+    if (down == pressed[j])
+        return;
+    pressed.set (j, down);
+    target.onParameter (j, down ? 1.0f : 0.0f);
+}
+
+void MiniPluginControls::mouseDown (const juce::MouseEvent& e)
+{
+    if (const int j = momentaryIndexOf (e.eventComponent); j >= 0)
+        hold (j, true);
+}
+
+void MiniPluginControls::mouseUp (const juce::MouseEvent& e)
+{
+    if (const int j = momentaryIndexOf (e.eventComponent); j >= 0)
+    {
+        hold (j, false);
+        // A press held past a tick, which shows the button unpressed again, ends in no click.
         target.checkFocus();
+    }
 }
 
 void MiniPluginControls::comboBoxChanged (juce::ComboBox* box)

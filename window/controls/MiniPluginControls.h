@@ -10,7 +10,8 @@
     The components are children of the window but owned here. Message thread only. */
 class MiniPluginControls : private juce::Slider::Listener,
                            private juce::Button::Listener,
-                           private juce::ComboBox::Listener
+                           private juce::ComboBox::Listener,
+                           private juce::MouseListener
 {
 public:
     MiniPluginControls (juce::Component& window, ControlTarget&);
@@ -48,6 +49,13 @@ private:
     void buttonClicked (juce::Button*) override;
     void buttonStateChanged (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
+
+    /** A momentary button is held from the mouse's press on it to the release, wherever the pointer
+        goes meanwhile; its look, which the pointer and the timer change, says nothing of that. */
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    int momentaryIndexOf (const juce::Component*) const;
+    void hold (int index, bool down);
 
     std::unique_ptr<juce::Component> create (const ControlSpec&);
 

@@ -10,13 +10,11 @@ namespace
     const juce::Colour accent (0xff025e80);
     const juce::Colour frame (0xff333333);
 
-    // The panel's text is laid out to put its clickable words on the page's click areas; a narrower
-    // cut of the font keeps each line on one line whichever sans-serif face the system gives us.
-    constexpr float noteTextScale = 0.8f;
-
-    juce::Font font (float height, bool bold, float scale = 1.0f)
+    // The click areas fit words set in a face of Arial's widths: the framework prefers Liberation
+    // Sans for its sans-serif face, and packages.txt installs it.
+    juce::Font font (float height, bool bold)
     {
-        return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain).withHorizontalScale (scale);
+        return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
     }
 
     void add (juce::AttributedString& s, const juce::String& text, const juce::Font& f, juce::Colour c)
@@ -77,7 +75,7 @@ juce::Array<juce::AttributedString> Start::tabText (int tab, const juce::String&
         case learn:
         {
             juce::AttributedString s;
-            auto plain = font (13.0f, false, noteTextScale), bold = font (13.0f, true, noteTextScale);
+            auto plain = font (13.0f, false), bold = font (13.0f, true);
             auto black = juce::Colours::black;
             add (s, "In development:\n", bold, accent);
             add (s, juce::String::fromUTF8 ("\xc2\xbb Integrated "), plain, black);
@@ -85,14 +83,14 @@ juce::Array<juce::AttributedString> Start::tabText (int tab, const juce::String&
             add (s, " on synthesis and effects DSP.\n", plain, black);
             add (s, juce::String::fromUTF8 ("\xc2\xbb The "), plain, black);
             add (s, "Vorla Reference", bold, black);
-            add (s, ": every class of the DSP library, explained.\n", plain, black);
+            add (s, ": every DSP class, explained.\n", plain, black);
             add (s, juce::String::fromUTF8 ("\xc2\xbb "), plain, black);
             add (s, "Course notes", bold, black);
             add (s, " for teachers and study groups:\n", plain, black);
             add (s, "    Synthesis: oscillators, filters and envelopes\n", plain, black);
             add (s, "    Effects: delays, dynamics and reverbs\n", plain, black);
             add (s, "    Start with ", plain, black);
-            add (s, "the Vorla classes in the Help pages", plain, accent);
+            add (s, "the Vorla classes in Help", plain, accent);
             lines.add (s);
             break;
         }
@@ -100,7 +98,7 @@ juce::Array<juce::AttributedString> Start::tabText (int tab, const juce::String&
         case support:
         {
             juce::AttributedString s;
-            auto plain = font (13.0f, false, noteTextScale), bold = font (13.0f, true, noteTextScale);
+            auto plain = font (13.0f, false), bold = font (13.0f, true);
             add (s, "You can support the project in many ways:\n\n", bold, accent);
             add (s, "technically, socially, literarally, conspicuously,\n", bold, juce::Colours::black);
             add (s, "financially... or simply emotionally!\n\n", bold, juce::Colours::black);

@@ -95,6 +95,13 @@ void Transport::buttonStateChanged (juce::Button* b)
         }
 }
 
+void Transport::buttonClicked (juce::Button*)
+{
+    // The button took the keyboard focus with the click; in the synth build the computer keyboard
+    // plays the on-screen one again.
+    target.checkFocus();
+}
+
 void Transport::pressed (juce::Button* b)
 {
     if (b == &playButton)
@@ -322,4 +329,6 @@ void Transport::sliderValueChanged (juce::Slider*)
     player.setCurrentBar ((int) barSlider.getValue());
     if (player.looping)
         player.setCycle ((int) barSlider.getMinValue(), (int) barSlider.getMaxValue());
+    // A click on the bar took the keyboard focus from the on-screen keyboard.
+    target.checkFocus();
 }

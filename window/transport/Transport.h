@@ -58,7 +58,7 @@ public:
     static constexpr const char* measurementComplete = "Recording impulse response... complete.";
 
 private:
-    void buttonClicked (juce::Button*) override {}
+    void buttonClicked (juce::Button*) override;
     void buttonStateChanged (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void sliderValueChanged (juce::Slider*) override;

@@ -12,9 +12,9 @@ public:
 
     void stoppedDragging() override;
 
-    /** From the release until the listener that passes the rest value on has heard it (it then calls
-        springBackHeard). Whoever shows other values in the wheel must leave it alone meanwhile, or
-        the rest value never gets passed on. */
+    /** From a release that moves it back until the listener that passes the rest value on has heard
+        it (it then calls springBackHeard). Whoever shows other values in the wheel must leave it
+        alone meanwhile, or the rest value never gets passed on. */
     bool isSpringingBack() const noexcept { return springingBack; }
     void springBackHeard() noexcept { springingBack = false; }
 

@@ -198,6 +198,41 @@ TEST_F (HelpInHostTest, StartPageFaqShowsBesideTheEditorFollowsDividerAndWindowA
     EXPECT_TRUE (runUntil (HelpTesting::noProcessLeft));
 }
 
+TEST_F (HelpInHostTest, FullScreenOpensTheStudioOfACompactWindow)
+{
+    ASSERT_TRUE (open());
+
+    // The host's frame put in full screen by the window manager: the plug-in's view fills the
+    // screen, and as the screen is neither low nor wide, with its studio right of the panel.
+    Desktop::requestFullScreen (handle(), true);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    ASSERT_TRUE (
+        runUntil ([&] { return view().getWidth() == screen.getWidth() && view().getHeight() == screen.getHeight(); }))
+        << "the view is " << view().getBounds().toString();
+    ASSERT_TRUE (
+        runUntil ([&] { return Desktop::holdsWindowOfSize (handle(), screen.getWidth(), screen.getHeight()); }));
+
+    // Where the studio's status bar lies, the screen shows it light, not the window's darker
+    // background; the studio opened in the same tick as any resize it made, and the view kept the
+    // screen's size.
+    const auto statusBarShows = [&]
+    {
+        const auto shown = shownIn (handle(), handle()).screen;
+        const auto strip = HelpTesting::grabScreen ({ shown.getX() + 600, shown.getY() + 13, 400, 4 });
+        int light = 0;
+        for (int y = 0; y < strip.getHeight(); ++y)
+            for (int x = 0; x < strip.getWidth(); ++x)
+                light += strip.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
+        return strip.isValid() && light > strip.getWidth() * strip.getHeight() * 9 / 10;
+    };
+    EXPECT_TRUE (waitUntil (statusBarShows));
+    shoot ("host-fullscreen");
+    EXPECT_EQ (view().getHeight(), screen.getHeight());
+    // Closed in full screen: the framework's host side queues a call to its embedding with each
+    // resize of the plug-in's window and makes it even after that embedding is gone, so this host
+    // closes no window that has just been resized. (The window's own test leaves full screen.)
+}
+
 TEST_F (HelpInHostTest, ClosingTheWindowRightAfterOpeningHelpManyTimesLeavesNoProcess)
 {
     for (int round = 0; round < 6; ++round)

@@ -277,6 +277,15 @@ inline unsigned long handleOf (juce::Component& window)
     return (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
 }
 
+/** Closes the message boxes on the desktop, such as the one the synth build shows at start when
+    its default mini plugin is missing. */
+inline void closeMessageBoxes()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            box->exitModalState (0);
+}
+
 /** A host application's window around a plug-in's view, which it owns. */
 struct HostFrame : juce::DocumentWindow
 {

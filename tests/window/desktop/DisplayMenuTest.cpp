@@ -33,13 +33,6 @@ struct OpenWindow
     PluginAudioProcessorEditor* editor = nullptr;
 };
 
-void closeMessageBoxes()
-{
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
-            box->exitModalState (0);
-}
-
 /** While a display's menu runs its own loop, takes a picture of the menu's window once it shows
     and closes the menu again. */
 struct MenuCatcher : juce::Timer

@@ -262,6 +262,63 @@ TEST_F (PluginWindowTest, HostAutomationMovesEachControl)
         EXPECT_EQ (after.getSample (0, c), -1.0f) << c;
 }
 
+TEST_F (PluginWindowTest, AHeldMomentaryButtonSendsOnePressAndOneReleaseWhereverThePointerGoes)
+{
+    auto& editor = open();
+    auto& kickButton = control (editor, kick);
+    const float callsBefore = block().getSample (1, 0);
+    const auto centre = kickButton.getLocalBounds().getCentre();
+
+    // Held, dragged off the button (down into the empty grid below it) and back, then let go.
+    SeenEvents onKick (kickButton);
+    moveTo (kickButton, centre, onKick);
+    press (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
+    moveTo (kickButton, centre + juce::Point<int> (0, 60), onKick);
+    const int tick = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() > tick; })) << "a tick while the pointer is off";
+    moveTo (kickButton, centre, onKick);
+    release (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
+
+    // Let go off the button, too: that is a release as well.
+    press (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 1.0f; }));
+    moveTo (kickButton, centre + juce::Point<int> (0, 60), onKick);
+    release (onKick);
+    ASSERT_TRUE (runUntil ([&] { return received (kick) == 0.0f; }));
+
+    // Nothing comes after: a few ticks later there were two presses and two releases, no more.
+    const int settled = editor.getTickCount();
+    EXPECT_TRUE (runUntil ([&] { return editor.getTickCount() >= settled + 4; }));
+    EXPECT_EQ (block().getSample (1, 0), callsBefore + 4.0f);
+    EXPECT_EQ (received (kick), 0.0f);
+}
+
+TEST_F (PluginWindowTest, AWheelShowsTheHostsValuesAgainAfterEveryRelease)
+{
+    auto& editor = open();
+    auto* wheel = dynamic_cast<juce::Slider*> (editor.getControls().component (bend));
+    auto* bendParameter = dynamic_cast<HostParameter*> (processor->getParameters()[bend]);
+    const auto automate = [&] (float value) { bendParameter->setValue (bendParameter->toNormalised (value)); };
+    xdotool ({ "mousemove", "--sync", "0", "0" });
+
+    // A click at its rest value changes nothing, so there is nothing to pass on; the wheel then
+    // shows what the host sets.
+    click (*wheel);
+    automate (12000.0f);
+    EXPECT_TRUE (runUntil ([&] { return std::abs (wheel->getValue() - 12000.0) < 0.5; }))
+        << "the wheel shows " << wheel->getValue();
+
+    // A click away from it springs back: the mini plugin and the host hear the rest value, and the
+    // wheel goes on following the host. (Elsewhere on the wheel, so that it is no double-click.)
+    click (*wheel, wheel->getLocalBounds().getCentre() + juce::Point<int> (0, 20));
+    EXPECT_TRUE (runUntil ([&] { return received (bend) == 8192.0f && hostValue (bend) == 8192.0f; }));
+    automate (3000.0f);
+    EXPECT_TRUE (runUntil ([&] { return std::abs (wheel->getValue() - 3000.0) < 0.5; }))
+        << "the wheel shows " << wheel->getValue();
+}
+
 TEST_F (PluginWindowTest, ValuesSurviveReopeningAndARestoredState)
 {
     {
