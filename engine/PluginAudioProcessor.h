@@ -100,6 +100,10 @@ public:
     void resetError();
     void getPresetList (juce::StringArray&);
     void getPluginList (juce::StringArray&);
+    /** Message thread: the mini plugin's background image and control table, under the plug-in
+        lock as every call into the plug-in object. */
+    void getBackground (juce::Image&);
+    MiniPlugin::Parameters* getControlTable();
 
     /** Message thread: a control of the window changed; the mini plugin is told. */
     void onParameter (int index, float value);
