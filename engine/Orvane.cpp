@@ -6,7 +6,10 @@ Orvane::Orvane()
     : Debug::Instance (nullptr)
 {
     for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+    {
         voices[(size_t) j] = new OrvaneVoice (j, library);
+        voices[(size_t) j]->queueThrough (*this);
+    }
     // The host is still setting the plug-in up: a box here must not wait for the user.
     load ("MySynth", false, WarningBox::Wait::never);
 }

@@ -1,3 +1,4 @@
+#include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "engine/debug/DebugSharedMemory.h"
 #include "platform/ProcessId.h"
@@ -13,19 +14,23 @@ namespace
 {
 using Flag = Debug::State::Flag;
 
-/** An effect linked to a shared state of its own whose debug host does not answer, as one that
+/** A host linked to a shared state of its own whose debug host does not answer, as one that
     the debugger holds stopped, or one whose mini plugin runs too long. */
-struct Unanswered
+template <typename Host>
+struct Linked
 {
-    Unanswered()
-        : memory (Platform::SharedBlock::uniqueName ("VemoHoldTest"))
+    /** The fixture, when given, is the host's default mini plugin, loaded in the host as well. */
+    explicit Linked (const char* fixture = nullptr)
+        : installed (fixture != nullptr ? plugins.install (fixture, Host::synthKind ? "MySynth" : "MyEffect")
+                                        : juce::File())
+        , memory (Platform::SharedBlock::uniqueName ("VemoHoldTest"))
     {
         created = memory.create();
         if (created)
-            effect.setDebug (&memory);
+            host.setDebug (&memory);
     }
 
-    ~Unanswered() { effect.setDebug (nullptr); }
+    ~Linked() { host.setDebug (nullptr); }
 
     /** One block on a thread of its own, as the audio thread runs it; its output, once it ends. */
     std::vector<float> block()
@@ -36,17 +41,21 @@ struct Unanswered
             {
                 const float* inputs[] = { in.data(), in.data(), nullptr };
                 float* outputs[] = { outLeft.data(), outRight.data(), nullptr };
-                effect.process (inputs, outputs, 64);
+                result = host.process (inputs, outputs, 64);
             });
         audio.join();
         return outLeft;
     }
 
     MiniPluginFolder plugins;
-    Tuvane effect;
+    const juce::File installed;
+    Host host;
     Debug::SharedMemory<Debug::State> memory;
     bool created = false;
+    bool result = false;
 };
+
+using Unanswered = Linked<Tuvane>;
 
 TEST (DebugHoldTest, AReplyLateBecauseTheDebuggerHoldsTheProgramIsNoTimeOut)
 {
@@ -73,10 +82,15 @@ TEST (DebugHoldTest, AReplyLateBecauseTheDebuggerHoldsTheProgramIsNoTimeOut)
     EXPECT_EQ (link.block(), std::vector<float> (64, 0.25f));
     EXPECT_FALSE (link.memory.request.wait (0));
 
-    // The late reply comes: the next block asks again, and now that nobody holds the program and
-    // nobody answers, the limit for a mini plugin that runs too long applies.
+    // The late reply comes: its block hears what the debug host left in the record, and the block
+    // after asks again. Now that nobody holds the program and nobody answers, the limit for a
+    // mini plugin that runs too long applies.
+    std::fill (state.currentAudio().left, state.currentAudio().left + 64, 0.5f);
     link.memory.reply.signal();
+    EXPECT_EQ (link.block(), std::vector<float> (64, 0.5f));
+    EXPECT_FALSE (link.memory.request.wait (0));
     link.block();
+    EXPECT_TRUE (link.memory.request.wait (0));
     EXPECT_NE (state.getFlags() & Flag::timedOut, 0);
 }
 
@@ -115,5 +129,37 @@ TEST (DebugHoldTest, ABriefHoldIsWaitedOutWhileItsHolderLives)
     state.extension.holder = 0;
     link.block();
     EXPECT_NE (state.getFlags() & Flag::timedOut, 0);
+}
+
+/** After a time-out every block fails, whether the reply is still out or has come late, so that
+    the synth stops all its notes; the time-out is told once. */
+template <typename Host>
+void blocksFailAfterATimeOut()
+{
+    Linked<Host> link (Host::synthKind ? "Synth" : "Effect");
+    ASSERT_TRUE (link.created);
+    auto& state = *link.memory.state;
+    testing::internal::CaptureStdout();
+    link.block();
+    EXPECT_TRUE (link.result) << "the block that waited out the limit";
+    EXPECT_NE (state.getFlags() & Flag::timedOut, 0);
+    link.block();
+    EXPECT_FALSE (link.result) << "the reply still out";
+    link.memory.reply.signal();
+    link.block();
+    EXPECT_FALSE (link.result) << "the late reply";
+    link.block();
+    EXPECT_FALSE (link.result) << "no reply outstanding";
+    int requests = 0;
+    while (link.memory.request.wait (0))
+        ++requests;
+    EXPECT_EQ (requests, 1);
+    EXPECT_EQ (testing::internal::GetCapturedStdout(), "Process timed out.\n");
+}
+
+TEST (DebugHoldTest, BlocksAfterATimeOutFailInBothHosts)
+{
+    blocksFailAfterATimeOut<Tuvane>();
+    blocksFailAfterATimeOut<Orvane>();
 }
 } // namespace
