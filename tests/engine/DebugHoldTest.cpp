@@ -162,4 +162,38 @@ TEST (DebugHoldTest, BlocksAfterATimeOutFailInBothHosts)
     blocksFailAfterATimeOut<Tuvane>();
     blocksFailAfterATimeOut<Orvane>();
 }
+
+TEST (DebugHoldTest, ALinkedVoiceDropsACallThatFindsTheQueueFullAndNeverCallsTheLoadedLibrary)
+{
+    Linked<Orvane> link ("SynthCountsCalls");
+    ASSERT_TRUE (link.created);
+    ASSERT_TRUE (link.host.isLoaded());
+    auto& state = *link.memory.state;
+    auto* voice = link.host.getVoice (3);
+
+    // Dense notes fill the queue: the further calls of the block are dropped.
+    state.callCount = Debug::State::maxCalls;
+    voice->onStartNote (60, 0.5f);
+    voice->onPitchWheel (9000);
+    voice->onControlChange (1, 64);
+    EXPECT_TRUE (voice->onStopNote (0.5f)) << "a stop that nobody will answer ends the note at once";
+    EXPECT_EQ (link.host.getParameter (1), 0.0f) << "calls of the library loaded in the host";
+    EXPECT_EQ (state.callCount, Debug::State::maxCalls);
+
+    // With room, the same calls go to the debug host, in order, and the stop waits for its answer.
+    state.callCount = 0;
+    voice->onStartNote (60, 0.5f);
+    voice->onPitchWheel (9000);
+    voice->onControlChange (1, 64);
+    EXPECT_FALSE (voice->onStopNote (0.5f));
+    ASSERT_EQ (state.callCount, 4);
+    using Kind = Debug::State::CallKind;
+    const Kind kinds[] = { Kind::noteStart, Kind::notePitchWheel, Kind::noteControlChange, Kind::noteStop };
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (state.calls[k].kind, kinds[k]) << k;
+        EXPECT_EQ (state.calls[k].index, 3) << k;
+    }
+    EXPECT_EQ (link.host.getParameter (1), 0.0f);
+}
 } // namespace
