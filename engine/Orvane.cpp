@@ -103,9 +103,7 @@ void Orvane::onPreset (int index)
 
 int Orvane::getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const
 {
-    const int linked = getLinkedDebugData (audio, graph, console);
-    const int own = Plugin::getDebugData (audio, graph, console);
-    return linked != 0 ? linked : own;
+    return getDebugDataBeyond (getLinkedDebugData (audio, graph, console), audio, graph, console);
 }
 
 void Orvane::setDebug (Debug::SharedMemory<Debug::State>* memory)

@@ -82,9 +82,7 @@ int Instance::getLinkedDebugData (const float** audio, vorla::Graph** graph, vor
 {
     if (!isLinked())
         return 0;
-    int count = 0;
-    if (audio != nullptr && *audio == nullptr)
-        count = getDebugAudio (audio);
+    const int count = getDebugAudio (audio != nullptr && *audio == nullptr ? audio : nullptr);
     if (graph != nullptr && *graph == nullptr)
         *graph = getDebugGraph();
     if (console != nullptr && *console == nullptr)

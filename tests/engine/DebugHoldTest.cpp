@@ -196,4 +196,34 @@ TEST (DebugHoldTest, ALinkedVoiceDropsACallThatFindsTheQueueFullAndNeverCallsThe
     }
     EXPECT_EQ (link.host.getParameter (1), 0.0f);
 }
+
+TEST (DebugHoldTest, WhileLinkedTheMiniPluginIsAskedOnlyForTheDebugDataTheLinkLacks)
+{
+    struct Case
+    {
+        int samples;
+        bool graph, console, asked;
+    };
+    for (const auto& c : { Case{ 64, true, true, false }, Case{ 0, true, true, true }, Case{ 64, false, true, true },
+                           Case{ 64, true, false, true } })
+    {
+        Linked<Tuvane> link ("EffectCountsCalls");
+        ASSERT_TRUE (link.created);
+        ASSERT_TRUE (link.host.isLoaded());
+        auto& state = *link.memory.state;
+        state.currentDebugAudio().count = c.samples;
+        state.graph.dirty = c.graph ? 1 : 0;
+        state.console.length = c.console ? 5 : 0;
+
+        const float* audio = nullptr;
+        vorla::Graph* graph = nullptr;
+        vorla::Console* console = nullptr;
+        EXPECT_EQ (link.host.getDebugData (&audio, &graph, &console), c.samples);
+        EXPECT_EQ (audio, c.samples != 0 ? state.currentDebugAudio().samples : nullptr);
+        EXPECT_EQ (graph, c.graph ? &state.graph : nullptr);
+        EXPECT_EQ (console, c.console ? &state.console : nullptr);
+        EXPECT_EQ (link.host.getParameter (1), c.asked ? 1.0f : 0.0f)
+            << c.samples << " samples, graph " << c.graph << ", console " << c.console;
+    }
+}
 } // namespace
