@@ -11,11 +11,14 @@
 
 namespace
 {
-/** Whether the thread is waiting on a lock right now (in the kernel's futex wait). */
+/** Whether the thread is waiting on a lock right now (in the kernel's futex wait). Where the
+    kernel does not tell, the answer is yes: the test then only loses its power to catch the fault. */
 bool waitsOnALock (pid_t thread)
 {
     std::ifstream in ("/proc/self/task/" + std::to_string (thread) + "/syscall");
-    long call = -1;
+    if (!in.is_open())
+        return true;
+    long call = -1; // a thread that runs reads "running"
     in >> call;
     return call == SYS_futex;
 }
