@@ -163,6 +163,45 @@ TEST (DebugHoldTest, BlocksAfterATimeOutFailInBothHosts)
     blocksFailAfterATimeOut<Orvane>();
 }
 
+TEST (DebugHoldTest, ALateReplyEndsTheNotesItReportsExceptOnesStartedAgainMeanwhile)
+{
+    Linked<Orvane> link ("Synth");
+    ASSERT_TRUE (link.created);
+    auto& state = *link.memory.state;
+    auto* two = link.host.getVoice (2);
+    auto* three = link.host.getVoice (3);
+    two->startNote (60, 0.5f, nullptr, 8192);
+    three->startNote (64, 0.5f, nullptr, 8192);
+    two->stopNote (0.5f, true);
+    three->stopNote (0.5f, true);
+    EXPECT_FALSE (two->isIdle()) << "a stop waits for the debug host's answer";
+
+    // The block's request finds the program stopped; meanwhile voice 3 starts a new note.
+    state.setHold (Debug::State::Hold::stopped);
+    link.block();
+    three->startNote (67, 0.5f, nullptr, 8192);
+
+    // The debug host answers late: both notes of the request have ended.
+    using Kind = Debug::State::CallKind;
+    ASSERT_EQ (state.callCount, 5);
+    for (int k : { 2, 3 })
+    {
+        ASSERT_EQ (state.calls[k].kind, Kind::noteStop);
+        state.calls[k].put<unsigned char> (12, 0);
+    }
+    state.setHold (Debug::State::Hold::none);
+    link.memory.reply.signal();
+    link.block();
+    EXPECT_TRUE (two->isIdle());
+    EXPECT_FALSE (three->isIdle()) << "its new note goes on";
+
+    // The new note's start goes to the debug host with the next request.
+    ASSERT_EQ (state.callCount, 1);
+    EXPECT_EQ (state.calls[0].kind, Kind::noteStart);
+    EXPECT_EQ (state.calls[0].index, 3);
+    EXPECT_EQ (state.calls[0].get<int32_t> (8), 67);
+}
+
 TEST (DebugHoldTest, ALinkedVoiceDropsACallThatFindsTheQueueFullAndNeverCallsTheLoadedLibrary)
 {
     Linked<Orvane> link ("SynthCountsCalls");
