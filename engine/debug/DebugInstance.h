@@ -72,8 +72,10 @@ public:
 
     /** Render thread, holding the link's lock, while linked. One block through the debug host:
         hands the input and control values over, waits for the reply, takes the audio and values
-        back. A block longer than the shared records goes over in pieces. False when the debug
-        run has stopped short (the output then holds the pass-through or silence). */
+        back. A block longer than the shared records goes over in pieces. While the program
+        stands stopped in the debugger its request stays out and blocks pass by; the block that
+        finds the late reply plays its audio. False when the debug run has stopped short, a
+        time-out among them (the output then holds the pass-through or silence). */
     bool roundTrip (Side, const float* const* inputs, float* const* outputs, int samples, double sampleRate,
                     IPlugin& controls);
 
