@@ -25,6 +25,10 @@ struct Linked
                                         : juce::File())
         , memory (Platform::SharedBlock::uniqueName ("VemoHoldTest"))
     {
+        // The synthesiser owns the voices once it has them, as the processor hands them over.
+        if constexpr (Host::synthKind)
+            for (int j = MiniPlugin::maxVoices - 1; j >= 0; --j)
+                host.addVoice (host.getVoice (j));
         created = memory.create();
         if (created)
             host.setDebug (&memory);
