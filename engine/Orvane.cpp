@@ -6,7 +6,10 @@ Orvane::Orvane()
     : Debug::Instance (nullptr)
 {
     for (int j = 0; j < MiniPlugin::maxVoices; ++j)
+    {
         voices[(size_t) j] = new OrvaneVoice (j, library);
+        voices[(size_t) j]->queueThrough (*this);
+    }
     // The host is still setting the plug-in up: a box here must not wait for the user.
     load ("MySynth", false, WarningBox::Wait::never);
 }
@@ -100,9 +103,7 @@ void Orvane::onPreset (int index)
 
 int Orvane::getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const
 {
-    const int linked = getLinkedDebugData (audio, graph, console);
-    const int own = Plugin::getDebugData (audio, graph, console);
-    return linked != 0 ? linked : own;
+    return getDebugDataBeyond (getLinkedDebugData (audio, graph, console), audio, graph, console);
 }
 
 void Orvane::setDebug (Debug::SharedMemory<Debug::State>* memory)

@@ -11,10 +11,14 @@ OrvaneVoice::OrvaneVoice (int voiceIndex, Library& owner)
 
 void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
 {
-    if (auto* call = queueCall (Debug::State::CallKind::noteStart, index))
+    // While linked the debug host has the note; a call that finds the queue full is dropped.
+    if (isLinked())
     {
-        call->put (8, (int32_t) pitch);
-        call->put (12, noteVelocity);
+        if (auto* call = queueCall (Debug::State::CallKind::noteStart, index))
+        {
+            call->put (8, (int32_t) pitch);
+            call->put (12, noteVelocity);
+        }
     }
     else if (callsNote())
         library->call (Library::Export::noteOnStart, "MyNote::onStartNote", note, pitch, noteVelocity);
@@ -27,9 +31,13 @@ void OrvaneVoice::onStartNote (int pitch, float noteVelocity)
 
 bool OrvaneVoice::onStopNote (float noteVelocity)
 {
-    if (auto* call = queueCall (Debug::State::CallKind::noteStop, index))
+    if (isLinked())
     {
-        // The debug host answers in the still-active byte; the round trip stops the voice then.
+        // The debug host answers in the still-active byte; the round trip stops the voice then. A
+        // stop that is dropped would leave the note sounding with nobody to end it: it ends here.
+        auto* call = queueCall (Debug::State::CallKind::noteStop, index);
+        if (call == nullptr)
+            return true;
         call->put (8, noteVelocity);
         call->put (12, (unsigned char) 1);
         return false;
@@ -43,18 +51,24 @@ bool OrvaneVoice::onStopNote (float noteVelocity)
 
 void OrvaneVoice::onPitchWheel (int value)
 {
-    if (auto* call = queueCall (Debug::State::CallKind::notePitchWheel, index))
-        call->put (8, (int32_t) value);
+    if (isLinked())
+    {
+        if (auto* call = queueCall (Debug::State::CallKind::notePitchWheel, index))
+            call->put (8, (int32_t) value);
+    }
     else if (callsNote())
         library->call (Library::Export::noteOnPitchWheel, "MyNote::onPitchWheel", note, value);
 }
 
 void OrvaneVoice::onControlChange (int controller, int value)
 {
-    if (auto* call = queueCall (Debug::State::CallKind::noteControlChange, index))
+    if (isLinked())
     {
-        call->put (8, (int32_t) controller);
-        call->put (12, (int32_t) value);
+        if (auto* call = queueCall (Debug::State::CallKind::noteControlChange, index))
+        {
+            call->put (8, (int32_t) controller);
+            call->put (12, (int32_t) value);
+        }
     }
     else if (callsNote())
         library->call (Library::Export::noteOnControlChange, "MyNote::onControlChange", note, controller, value);

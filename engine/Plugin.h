@@ -153,14 +153,7 @@ public:
 
     int getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const override
     {
-        int count = 0;
-        if (object == nullptr || library.getError() == Library::crashed)
-            return count;
-        const bool wantsAudio = audio != nullptr && *audio == nullptr;
-        library.getDebugData (object, wantsAudio ? audio : nullptr, &count,
-                              graph != nullptr && *graph == nullptr ? reinterpret_cast<void**> (graph) : nullptr,
-                              console != nullptr && *console == nullptr ? reinterpret_cast<void**> (console) : nullptr);
-        return std::max (count, 0);
+        return getDebugDataBeyond (0, audio, graph, console);
     }
 
     /** The word "getVersion" returned at the last load; bit 24 marks a debug build. */
@@ -206,6 +199,25 @@ protected:
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::copy (outputs[c], inputs[c], samples);
         return true;
+    }
+
+    /** Render thread. The debug data that the debug link did not give (`count` samples, and
+        whatever out-value is still null) comes from the mini plugin itself; when the link gave
+        samples, a graph and a console, the mini plugin is not asked at all. */
+    int getDebugDataBeyond (int count, const float** audio, vorla::Graph** graph, vorla::Console** console) const
+    {
+        const bool wantsGraph = graph != nullptr && *graph == nullptr;
+        const bool wantsConsole = console != nullptr && *console == nullptr;
+        if (count != 0 && graph != nullptr && console != nullptr && !wantsGraph && !wantsConsole)
+            return count;
+        if (object == nullptr || library.getError() == Library::crashed)
+            return count;
+        const bool wantsAudio = audio != nullptr && *audio == nullptr;
+        int own = 0;
+        library.getDebugData (object, wantsAudio ? audio : nullptr, count == 0 ? &own : nullptr,
+                              wantsGraph ? reinterpret_cast<void**> (graph) : nullptr,
+                              wantsConsole ? reinterpret_cast<void**> (console) : nullptr);
+        return count != 0 ? count : std::max (own, 0);
     }
 
     MiniPlugin::Effect* effectObject() const noexcept { return reinterpret_cast<MiniPlugin::Effect*> (object); }

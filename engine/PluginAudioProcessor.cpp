@@ -454,6 +454,18 @@ void PluginAudioProcessor::getPluginList (juce::StringArray& list)
     plugin->getPluginList (list);
 }
 
+void PluginAudioProcessor::getBackground (juce::Image& image)
+{
+    const juce::ScopedLock lock (pluginLock);
+    plugin->getBackground (image);
+}
+
+MiniPlugin::Parameters* PluginAudioProcessor::getControlTable()
+{
+    const juce::ScopedLock lock (pluginLock);
+    return plugin->getParameters();
+}
+
 void PluginAudioProcessor::onParameter (int index, float value)
 {
     const juce::ScopedLock lock (pluginLock);

@@ -100,6 +100,10 @@ public:
     void resetError();
     void getPresetList (juce::StringArray&);
     void getPluginList (juce::StringArray&);
+    /** Message thread: the mini plugin's background image and control table, under the plug-in
+        lock as every call into the plug-in object. */
+    void getBackground (juce::Image&);
+    MiniPlugin::Parameters* getControlTable();
 
     /** Message thread. A debug build installed for a debugging session runs only in the debug
         host: a fault in the host's own process would take the host down before the debugger could

@@ -38,9 +38,7 @@ void Tuvane::onPreset (int index)
 
 int Tuvane::getDebugData (const float** audio, vorla::Graph** graph, vorla::Console** console) const
 {
-    const int linked = getLinkedDebugData (audio, graph, console);
-    const int own = Plugin::getDebugData (audio, graph, console);
-    return linked != 0 ? linked : own;
+    return getDebugDataBeyond (getLinkedDebugData (audio, graph, console), audio, graph, console);
 }
 
 void Tuvane::setSampleRate (float rate)

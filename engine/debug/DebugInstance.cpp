@@ -13,6 +13,16 @@
 
 namespace Debug
 {
+namespace
+{
+    /** Whether a block that goes by the debug host succeeds under these flags: stopped or paused
+        is no failure, any other halt is (a synth then stops all its notes). */
+    bool succeeds (int32_t flags) noexcept
+    {
+        return (flags & State::stoppedOrPaused) != 0 || (flags & State::anyHalt) == 0;
+    }
+} // namespace
+
 Instance::Instance (const char*) {}
 
 Instance::~Instance() = default;
@@ -21,7 +31,8 @@ void Instance::setDebug (SharedMemory<State>* newMemory)
 {
     lock (-1);
     memory = newMemory;
-    outstanding = false;
+    if (calls != nullptr)
+        calls->clear();
     unlock();
 }
 
@@ -71,9 +82,7 @@ int Instance::getLinkedDebugData (const float** audio, vorla::Graph** graph, vor
 {
     if (!isLinked())
         return 0;
-    int count = 0;
-    if (audio != nullptr && *audio == nullptr)
-        count = getDebugAudio (audio);
+    const int count = getDebugAudio (audio != nullptr && *audio == nullptr ? audio : nullptr);
     if (graph != nullptr && *graph == nullptr)
         *graph = getDebugGraph();
     if (console != nullptr && *console == nullptr)
@@ -84,17 +93,7 @@ int Instance::getLinkedDebugData (const float** audio, vorla::Graph** graph, vor
 State::Call* Instance::queueCall (State::CallKind kind, int index) noexcept
 {
     auto* state = getDebugState();
-    if (state == nullptr)
-        return nullptr;
-    const int at = state->callCount;
-    if (at < 0 || at >= State::maxCalls)
-        return nullptr;
-    state->callCount = at + 1;
-    auto& call = state->calls[at];
-    std::memset (&call, 0, sizeof (call));
-    call.kind = kind;
-    call.index = index;
-    return &call;
+    return state != nullptr ? queueOwner->calls->add (*state, kind, index) : nullptr;
 }
 
 bool Instance::divertControl (State::CallKind kind, int index, float value) noexcept
@@ -143,29 +142,20 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
                                double sampleRate, IPlugin& controls)
 {
     auto* state = getDebugState();
-    if (state == nullptr)
+    if (state == nullptr || calls == nullptr)
         return false;
 
-    // A call that the debug host is still working through, stopped in the debugger, keeps its
-    // records: until its reply comes, blocks go by without a round trip.
-    if (outstanding)
-    {
-        if (!memory->reply.wait (0))
-        {
-            bypass (side, inputs, outputs, offset, n);
-            return true;
-        }
-        memory->reply.reset();
-        state->callCount = 0;
-        outstanding = false;
-    }
+    // A call that the debug host is still working through keeps the shared records until its
+    // reply comes; meanwhile blocks go by without a request of their own.
+    if (calls->isOutstanding())
+        return awaitLateReply (side, *state, inputs, outputs, offset, n, controls);
 
     const int32_t flags = state->getFlags();
     auto& audio = state->currentAudio();
 
     if ((flags & State::stoppedOrPaused) != 0)
     {
-        state->callCount = 0;
+        calls->dropRenders (*state);
         bypass (side, inputs, outputs, offset, n);
         std::memset (audio.left, 0, sizeof (float) * (size_t) n);
         std::memset (audio.right, 0, sizeof (float) * (size_t) n);
@@ -181,7 +171,7 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
     if ((flags & State::anyHalt) != 0)
     {
         bypass (side, inputs, outputs, offset, n);
-        state->callCount = 0;
+        calls->dropRenders (*state);
         return false;
     }
 
@@ -201,68 +191,153 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
 
     const int parameterCount = std::clamp (controls.getNumParameters(), 0, State::numParameters);
     for (int j = 0; j < parameterCount; ++j)
-        state->parameters[j] = controls.getParameter ((unsigned) j);
+        state->parameters[j] = sent[j] = controls.getParameter ((unsigned) j);
 
     queueCall (side == Side::effect ? State::CallKind::effectProcess : State::CallKind::synthProcess, n);
 
     profile >> copyIn;
     memory->request.signal();
+    calls->sent();
     profile >> signalRequest;
 
-    // The render thread must not stand still while the program is stopped in the debugger: it
-    // holds the locks that the window needs to stay alive and to resume. Once the program has
-    // stopped, or the link is going, the call runs on without it and the block passes by. A halt
-    // that the debugger ends by itself is waited out, and is no mini plugin running too long.
-    const auto givesUp = [state] {
-        return (state->getFlags() & (State::stopped | State::detached)) != 0
-               || state->getHold() == State::Hold::stopped;
-    };
-    bool replied = false;
-    for (int waited = 0; waited < replyTimeoutMs && !replied;)
+    switch (waitForReply (*state))
     {
-        replied = memory->reply.wait (waitSliceMs);
-        if (!replied && givesUp())
-            break;
-        if (state->getHold() != State::Hold::briefly || !Platform::processExists (state->extension.holder))
-            waited += waitSliceMs;
-    }
-    if (!replied)
-    {
-        outstanding = true;
-        if (givesUp())
-        {
-            if ((state->getFlags() & State::detached) != 0)
-            {
-                std::printf ("Process aborted.\n");
-                std::fflush (stdout);
-            }
+        case Reply::came: break;
+        case Reply::stopped:
+            // The render thread must not stand still while the program is stopped in the
+            // debugger: it holds the locks that the window needs to stay alive and to resume.
+            outstanding = Outstanding::onStop;
             bypass (side, inputs, outputs, offset, n);
             return true;
-        }
-        std::printf ("Process timed out.\n");
-        std::fflush (stdout);
-        state->setFlags (State::timedOut);
+        case Reply::detached:
+            say ("Process aborted.");
+            outstanding = Outstanding::running;
+            bypass (side, inputs, outputs, offset, n);
+            return true;
+        case Reply::late:
+            // The block hears the record as it stands; the reply, when it comes, brings the rest.
+            say ("Process timed out.");
+            state->setFlags (State::timedOut);
+            outstanding = Outstanding::running;
+            if ((state->getFlags() & State::exception) == 0)
+            {
+                std::memcpy (outputs[0] + offset, audio.left, sizeof (float) * (size_t) n);
+                std::memcpy (outputs[1] + offset, audio.right, sizeof (float) * (size_t) n);
+            }
+            return true;
     }
 
     profile >> waitReply;
     memory->reply.reset();
     profile >> resetReply;
+    takeReply (side, *state, inputs, outputs, offset, n, controls);
+    profile >> copyOut;
+    return true;
+}
 
-    if (side == Side::synth)
+bool Instance::awaitLateReply (Side side, State& state, const float* const* inputs, float* const* outputs, int offset,
+                               int n, IPlugin& controls)
+{
+    const int32_t flags = state.getFlags();
+    if (!memory->reply.wait (0))
     {
-        // A voice ends when the debug host reports its note as ended, unless a later call of the
-        // same block started a new note on it: stops from a reset often go just before a start.
-        enum class Fate : unsigned char
+        // Stopped, or halted otherwise (a time-out among them), the block goes by; once the
+        // program runs again its reply is due, as any block's.
+        Reply reply = Reply::stopped;
+        if ((flags & State::detached) != 0)
+            reply = Reply::detached;
+        else if ((flags & State::stopped) == 0 && state.getHold() != State::Hold::stopped
+                 && (flags & State::anyHalt) == 0)
+            reply = waitForReply (state);
+
+        if (reply != Reply::came)
         {
-            untouched,
-            goesOn,
-            ended
-        };
-        Fate fate[MiniPlugin::maxVoices] = {};
-        const int count = std::clamp<int> (state->callCount, 0, State::maxCalls);
+            // A call left on a stop whose reply does not come once the program has gone on is
+            // aborted; one that already ran past the limit has now timed out.
+            if (reply == Reply::detached || (reply == Reply::late && outstanding == Outstanding::onStop))
+            {
+                if (outstanding == Outstanding::onStop)
+                    say ("Process aborted.");
+                outstanding = Outstanding::running;
+            }
+            else if (reply == Reply::late)
+            {
+                say ("Process timed out.");
+                state.setFlags (State::timedOut);
+            }
+            bypass (side, inputs, outputs, offset, n);
+            return succeeds (state.getFlags()) || reply == Reply::late;
+        }
+    }
+
+    // The late reply is the block's: its audio is heard now, its note ends and control values
+    // are taken, and the calls made meanwhile go to the debug host with the next request.
+    memory->reply.reset();
+    takeReply (side, state, inputs, outputs, offset, n, controls);
+    return succeeds (state.getFlags());
+}
+
+Instance::Reply Instance::waitForReply (State& state)
+{
+    // A halt that the debugger ends by itself is waited out, and is no mini plugin running too long.
+    for (int waited = 0; waited < replyTimeoutMs;)
+    {
+        if (memory->reply.wait (waitSliceMs))
+            return Reply::came;
+        const int32_t flags = state.getFlags();
+        if ((flags & State::detached) != 0)
+            return Reply::detached;
+        if ((flags & State::stopped) != 0 || state.getHold() == State::Hold::stopped)
+            return Reply::stopped;
+        if (state.getHold() != State::Hold::briefly || !Platform::processExists (state.extension.holder))
+            waited += waitSliceMs;
+    }
+    return Reply::late;
+}
+
+void Instance::takeReply (Side side, State& state, const float* const* inputs, float* const* outputs, int offset, int n,
+                          IPlugin& controls)
+{
+    if (side == Side::synth)
+        noteEnds (state);
+
+    if ((state.getFlags() & State::exception) == 0)
+    {
+        auto& audio = state.currentAudio();
+        const int frames = std::min (n, std::clamp<int> (audio.count, 0, State::maxFrames));
+        std::memcpy (outputs[0] + offset, audio.left, sizeof (float) * (size_t) frames);
+        std::memcpy (outputs[1] + offset, audio.right, sizeof (float) * (size_t) frames);
+        if (frames < n)
+            bypass (side, inputs, outputs, offset + frames, n - frames);
+
+        // The other side is user code: a value that is not a number never reaches a control. A
+        // value the window changed while the request was out is newer than the reply's.
+        const int parameterCount = std::clamp (controls.getNumParameters(), 0, State::numParameters);
+        for (int j = 0; j < parameterCount; ++j)
+            if (std::isfinite (state.parameters[j]) && controls.getParameter ((unsigned) j) == sent[j])
+                controls.setParameter ((unsigned) j, state.parameters[j]);
+    }
+
+    calls->replied (state);
+}
+
+void Instance::noteEnds (const State& state) noexcept
+{
+    // A voice ends when the debug host reports its note as ended, unless a later call started a
+    // new note on it, in the same request or since: stops from a reset often go just before a
+    // start. A stop that has not been answered yet leaves the voice sounding.
+    enum class Fate : unsigned char
+    {
+        untouched,
+        goesOn,
+        ended
+    };
+    Fate fate[MiniPlugin::maxVoices] = {};
+    const auto follow = [&fate] (const State::Call* queue, int count)
+    {
         for (int k = 0; k < count; ++k)
         {
-            const auto& call = state->calls[k];
+            const auto& call = queue[k];
             if (call.index < 0 || call.index >= MiniPlugin::maxVoices)
                 continue;
             auto& f = fate[call.index];
@@ -273,23 +348,17 @@ bool Instance::roundTripPiece (Side side, const float* const* inputs, float* con
             else if (call.kind == State::CallKind::noteProcess)
                 f = call.get<unsigned char> (16) == 0 ? Fate::ended : Fate::goesOn;
         }
-        for (int voice = 0; voice < MiniPlugin::maxVoices; ++voice)
-            if (fate[voice] == Fate::ended)
-                noteEnded (voice);
-    }
+    };
+    follow (state.calls, std::clamp<int> (state.callCount, 0, State::maxCalls));
+    follow (calls->waiting(), calls->waitingCount());
+    for (int voice = 0; voice < MiniPlugin::maxVoices; ++voice)
+        if (fate[voice] == Fate::ended)
+            noteEnded (voice);
+}
 
-    if ((state->getFlags() & State::exception) == 0)
-    {
-        std::memcpy (outputs[0] + offset, audio.left, sizeof (float) * (size_t) n);
-        std::memcpy (outputs[1] + offset, audio.right, sizeof (float) * (size_t) n);
-        // The other side is user code: a value that is not a number never reaches a control.
-        for (int j = 0; j < parameterCount; ++j)
-            if (std::isfinite (state->parameters[j]))
-                controls.setParameter ((unsigned) j, state->parameters[j]);
-    }
-
-    state->callCount = 0;
-    profile >> copyOut;
-    return true;
+void Instance::say (const char* message) noexcept
+{
+    std::printf ("%s\n", message);
+    std::fflush (stdout);
 }
 } // namespace Debug

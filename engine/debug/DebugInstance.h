@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/debug/CallQueue.h"
 #include "engine/debug/DebugSharedMemory.h"
 #include "engine/debug/DebugState.h"
 
+#include <memory>
 #include <mutex>
 
 class IPlugin;
@@ -44,9 +46,17 @@ public:
     State* getDebugState() const noexcept { return memory != nullptr ? memory->state : nullptr; }
     bool isLinked() const noexcept { return getDebugState() != nullptr; }
 
-    /** Queues a call for the debug host; dropped when unlinked or when the queue is full. The
-        returned record has its payload zeroed, ready for the caller's fields. */
+    /** Queues a call for the debug host; dropped (null) when unlinked or when the queue is full.
+        The returned record has its payload zeroed, ready for the caller's fields. */
     State::Call* queueCall (State::CallKind kind, int index) noexcept;
+
+    /** Message thread, before any link. A synth voice queues its calls through its owner's
+        link, which knows whether a request is still outstanding; it keeps no queue of its own. */
+    void queueThrough (Instance& owner) noexcept
+    {
+        queueOwner = &owner;
+        calls.reset();
+    }
 
     /** While linked, a control change (with its value) or a preset change goes to the debug
         host in place of the mini plugin; false when unlinked, and the caller calls it itself. */
@@ -62,8 +72,10 @@ public:
 
     /** Render thread, holding the link's lock, while linked. One block through the debug host:
         hands the input and control values over, waits for the reply, takes the audio and values
-        back. A block longer than the shared records goes over in pieces. False when the debug
-        run has stopped short (the output then holds the pass-through or silence). */
+        back. A block longer than the shared records goes over in pieces. While the program
+        stands stopped in the debugger its request stays out and blocks pass by; the block that
+        finds the late reply plays its audio. False when the debug run has stopped short, a
+        time-out among them (the output then holds the pass-through or silence). */
     bool roundTrip (Side, const float* const* inputs, float* const* outputs, int samples, double sampleRate,
                     IPlugin& controls);
 
@@ -74,13 +86,41 @@ protected:
     SharedMemory<State>* memory = nullptr;
 
 private:
+    /** How a wait for the reply ended. */
+    enum class Reply
+    {
+        came,
+        stopped,  // the program stopped in the debugger: the call goes on without the block
+        detached, // the link is going
+        late      // the limit passed while the program ran
+    };
+
+    /** Why the outstanding request has no reply yet. */
+    enum class Outstanding
+    {
+        onStop,  // its program stopped in the debugger
+        running, // it ran past the limit once already
+    };
+
     bool roundTripPiece (Side, const float* const* inputs, float* const* outputs, int offset, int samples,
                          double sampleRate, IPlugin& controls);
+    bool awaitLateReply (Side, State&, const float* const* inputs, float* const* outputs, int offset, int samples,
+                         IPlugin& controls);
+    Reply waitForReply (State&);
+    void takeReply (Side, State&, const float* const* inputs, float* const* outputs, int offset, int samples,
+                    IPlugin& controls);
+    void noteEnds (const State&) noexcept;
     void bypass (Side, const float* const* inputs, float* const* outputs, int offset, int samples) noexcept;
+    static void say (const char* message) noexcept;
 
     std::timed_mutex linkLock;
-    /** Render thread: a request whose reply has not come yet. */
-    bool outstanding = false;
+    Instance* queueOwner = this;
+    /** Render thread, and the message thread's calls, all under the processor's plug-in lock. */
+    std::unique_ptr<CallQueue> calls = std::make_unique<CallQueue>();
+    Outstanding outstanding = Outstanding::onStop;
+    /** The control values the outstanding request handed over: a value that differs from its
+        entry when the reply comes was changed by the window meanwhile, and is newer. */
+    float sent[State::numParameters] = {};
     static constexpr int waitSliceMs = 5;
 };
 

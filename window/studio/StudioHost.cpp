@@ -43,8 +43,7 @@ void StudioHost::setParameters (MiniPlugin::Parameters* table)
 
 bool StudioHost::loadMiniPlugin (const juce::String& name, bool silent)
 {
-    auto* p = plugin();
-    if (p == nullptr)
+    if (plugin() == nullptr)
         return false;
     // The window lets go of the old table before the processor replaces it, and the old mini
     // plugin's plot goes with it.
@@ -52,15 +51,10 @@ bool StudioHost::loadMiniPlugin (const juce::String& name, bool silent)
     if (studio != nullptr)
         studio->getPlot().clear();
     const bool result = processor.loadMiniPlugin (name.toRawUTF8(), silent);
-    setParameters (p->getParameters());
+    setParameters (processor.getControlTable());
     pluginBackground = {};
-    p->getBackground (pluginBackground);
-    if (settings != nullptr)
-    {
-        juce::StringArray presets;
-        p->getPresetList (presets);
-        settings->updatePresetList (presets);
-    }
+    processor.getBackground (pluginBackground);
+    updatePresetList();
     if (project != nullptr)
         project->reload();
     // Controls that moved or went leave their old place, and the transport panel that follows

@@ -68,13 +68,21 @@ protected:
     /** Points the project at the fixture's source, with a breakpoint on its marked line. */
     void openGain (Code::Template<5>& project, bool withBreakpoint)
     {
-        project.name = "Gain";
+        openFixture (project, "Gain", VEMO_GAIN_SOURCE, withBreakpoint);
+    }
+
+    void openFixture (Code::Template<5>& project, const juce::String& name, const char* path, bool withBreakpoint)
+    {
+        project.name = name;
         auto& source = project.sources[0];
-        source.file = juce::File (VEMO_GAIN_SOURCE);
+        source.file = juce::File (path);
         source.document.replaceAllContent (source.file.loadFileAsString());
         breakpointLine = 1
                          + juce::StringArray::fromLines (source.file.loadFileAsString())
-                               .indexOf ("    const float level = g->gain; // the tests' breakpoint");
+                               .indexOf (juce::String (path) == VEMO_GAIN_SOURCE
+                                             ? "    const float level = g->gain; // the tests' breakpoint"
+                                             : "    const float level = c->state.parameters.controls[0].value; // the "
+                                               "tests' breakpoint");
         ASSERT_GT (breakpointLine, 0);
         if (withBreakpoint)
             source.document.toggleBreakpoint (breakpointLine);
@@ -503,3 +511,133 @@ TEST_F (DebuggerTest, ASynthSoundsTheSameThroughTheDebugHost)
         << "first difference at sample " << (firstDifference.first - inProcess.begin()) << " of " << inProcess.size()
         << ": " << *firstDifference.first << " against " << *firstDifference.second;
 }
+
+/** One block through the processor on a thread of its own, as a host's audio thread runs it. The
+    host's input is a sine; the synth hears only its voices. */
+struct ProcessorBlock
+{
+    explicit ProcessorBlock (PluginAudioProcessor& processor)
+        : buffer (3, samples)
+        , synth (processor.getSynth() != nullptr)
+    {
+        buffer.clear();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, std::sin ((float) (i + c) * 0.1f));
+        in = buffer;
+        std::thread audio (
+            [this, &processor]
+            {
+                juce::MidiBuffer midi;
+                processor.processBlock (buffer, midi);
+            });
+        audio.join();
+    }
+
+    /** The block went by the mini plugin: the input passed through, or, from a synth stopped at
+        the breakpoint, silence. */
+    bool passedBy() const
+    {
+        bool through = true, silent = synth;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < samples; ++i)
+            {
+                through = through && buffer.getSample (c, i) == in.getSample (c, i);
+                silent = silent && buffer.getSample (c, i) == 0.0f;
+            }
+        return through || silent;
+    }
+
+    /** Whether the block is what the mini plugin makes at this level: input · level + level. */
+    bool heard (float level) const
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < samples; ++i)
+            {
+                const float input = synth ? 0.0f : in.getSample (c, i);
+                if (std::abs (buffer.getSample (c, i) - (input * level + level)) > 1.0e-6f)
+                    return false;
+            }
+        return true;
+    }
+
+    static constexpr int samples = 256;
+    juce::AudioBuffer<float> buffer, in;
+    bool synth;
+};
+
+class DebuggerCallsTest : public DebuggerTest, public testing::WithParamInterface<IPlugin::Type>
+{
+};
+
+/** The window's calls made while the program stands at a breakpoint reach the mini plugin when it
+    resumes, each once and in order, and the reply that comes late is not lost. */
+TEST_P (DebuggerCallsTest, CallsMadeWhilePausedReachTheMiniPluginOnceAndInOrderWhenItResumes)
+{
+    const bool synth = GetParam() == IPlugin::Synth;
+    const juce::String name = synth ? "CallsSynth" : "CallsEffect";
+    ASSERT_TRUE (juce::File (VEMO_CALLS_FIXTURES)
+                     .getChildFile (name + ".dylib")
+                     .copyFileTo (plugins.getFile().getChildFile (name + ".dylib")));
+    {
+        Code::Template<5> project (GetParam(), nullptr);
+        openFixture (project, name, VEMO_CALLS_SOURCE, true);
+        TestHost host (plugins.getFile(), GetParam());
+        auto& processor = *host.getProcessor();
+        processor.setRateAndBufferSizeDetails (48000.0, ProcessorBlock::samples);
+        processor.prepareToPlay (48000.0, ProcessorBlock::samples);
+        ASSERT_TRUE (processor.loadMiniPlugin (name.toRawUTF8(), true));
+
+        Code::Debugger debugger (project, Code::ModeBit::debug, &host);
+        auto* state = debugger.getState();
+        ASSERT_NE (state, nullptr);
+        ASSERT_TRUE (startUp (debugger)) << console;
+
+        // The first block stops at the breakpoint and passes by; so do the blocks after it.
+        EXPECT_TRUE (ProcessorBlock (processor).passedBy());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & Flag::paused) != 0; })) << console;
+
+        // Meanwhile the window turns the dial, chooses the preset "Loud" and turns the dial again.
+        processor.setParameter (0, 0.25f);
+        processor.onParameter (0, 0.25f);
+        processor.setCurrentProgram (1);
+        processor.setParameter (0, 0.6f);
+        processor.onParameter (0, 0.6f);
+        EXPECT_TRUE (ProcessorBlock (processor).passedBy());
+
+        debugger.removeBreakpoint ({ juce::File (VEMO_CALLS_SOURCE), breakpointLine });
+        debugger.resume();
+
+        // The first block that is not passed by takes the late reply: the effect plays what the
+        // stopped call made (the synth starts its voices afresh after a pause, so its late block
+        // is silent), and the dial keeps the value that the window gave it while paused.
+        std::unique_ptr<ProcessorBlock> late;
+        ASSERT_TRUE (pollUntil (debugger,
+                                [&]
+                                {
+                                    late = std::make_unique<ProcessorBlock> (processor);
+                                    return !late->passedBy();
+                                }))
+            << console;
+        if (!synth)
+        {
+            EXPECT_TRUE (late->heard (0.5f)) << "the late reply's audio";
+        }
+        EXPECT_EQ (processor.getParameter (0), 0.6f);
+
+        // The next block carries the window's calls to the mini plugin: each once, in order.
+        EXPECT_TRUE (ProcessorBlock (processor).heard (0.6f));
+        std::vector<float> calls;
+        for (int meter = 1; meter <= 8; ++meter)
+            calls.push_back (processor.getParameter (meter));
+        EXPECT_EQ (calls, (std::vector<float>{ 1025.0f, -2.0f, 1060.0f, 0, 0, 0, 0, 0 }));
+
+        EXPECT_TRUE (debugger.stop());
+        ASSERT_TRUE (pollUntil (debugger, [&] { return finished; })) << console;
+    }
+    EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
+    EXPECT_EQ (Leftovers::childProcessCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Builds, DebuggerCallsTest, testing::Values (IPlugin::Effect, IPlugin::Synth),
+                          [] (const auto& info) { return info.param == IPlugin::Synth ? "Synth" : "Effect"; });
