@@ -41,8 +41,9 @@ TEST (StudioHostTest, AfterALoadTheWindowReachesThePluginObjectOnlyUnderThePlugi
     std::thread audio, opener;
     std::atomic<bool> loaded{ false };
 
+    juce::Component shownWindow;
     StudioHost host (
-        processor,
+        processor, shownWindow,
         [&] (MiniPlugin::Parameters* table)
         {
             if (table == nullptr || audio.joinable())
