@@ -800,6 +800,15 @@ TEST_P (UnwritableFolderWindowTest, ABuildThatCannotBeInstalledSaysSoAndKeepsThe
     build();
     EXPECT_EQ (answer.seen.joinIntoString (" | "), "ERROR. Can't copy file");
     EXPECT_EQ (studio->getStatusBar().getText(), "Reloading plugin... failed.");
+    {
+        // "Errors" shows why, below the compiler's chatter, in view.
+        auto& view = studio->getConsole().getView();
+        const auto text = view.getText().trimEnd();
+        EXPECT_TRUE (text.endsWith ("could not be copied to " + plugins.getFile().getFullPathName() + ".")) << text;
+        const int last = text.length() - 1;
+        EXPECT_GE (view.getTextBounds ({ last, last + 1 }).getBounds().getY(), 0);
+        EXPECT_LE (view.getTextBounds ({ last, last + 1 }).getBounds().getBottom(), view.getHeight());
+    }
 
     // The sources are as saved, the old library is whole, still loaded and heard, and the folder
     // holds what it held.
