@@ -28,14 +28,18 @@ namespace
             char name[] = "/tmp/vemo-ordinary-XXXXXX";
             if (::mkdtemp (name) == nullptr)
                 return;
-            folder = juce::File (name);
+            const juce::File made (name);
             for (auto sub : { "", "/home", "/tmp", "/run" })
             {
-                const auto path = folder.getFullPathName() + sub;
-                ::mkdir (path.toRawUTF8(), 0700);
-                if (::chown (path.toRawUTF8(), user, group) != 0)
-                    folder = juce::File();
+                const auto path = made.getFullPathName() + sub;
+                if ((*sub != 0 && ::mkdir (path.toRawUTF8(), 0700) != 0)
+                    || ::chown (path.toRawUTF8(), user, group) != 0)
+                {
+                    made.deleteRecursively();
+                    return;
+                }
             }
+            folder = made;
         }
         ~ChildRoot() { folder.deleteRecursively(); }
 
@@ -116,7 +120,10 @@ void runCurrentTest()
     while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
     {
     }
-    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the test as user " << user << " failed";
+    // 126: the user could not be taken on; 127: the program could not be started as that user,
+    // who must be able to read it and the folders above it.
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0)
+        << "the test as user " << user << " ended with status " << status;
     // A filter that matched nothing passes too; the child must have run this very test.
     EXPECT_NE (seen.find ("[  PASSED  ] 1 test."), std::string::npos);
 }
