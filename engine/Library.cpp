@@ -99,9 +99,11 @@ juce::String Library::nextCopyName (const juce::String& libraryPath)
 
 bool Library::copyTo (const juce::String& copy, std::string& refused) const
 {
-    std::string why =
-        "a numbered copy of " + path.toStdString() + " would not fit in " + std::to_string (pathCapacity) + " bytes";
-    if (copy.isNotEmpty() && FileOperations::copyFile (path.toRawUTF8(), copy.toRawUTF8(), &why))
+    std::string why;
+    if (copy.isEmpty())
+        why = "a numbered copy of " + path.toStdString() + " would not fit in " + std::to_string (pathCapacity)
+              + " bytes";
+    else if (FileOperations::copyFile (path.toRawUTF8(), copy.toRawUTF8(), &why))
         return true;
     refused += why + "\n";
     return false;

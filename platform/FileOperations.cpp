@@ -84,13 +84,13 @@ bool FileOperations::copyFile (const char* from, const char* to, std::string* re
 
 std::string FileOperations::makePrivateFolder (std::string& refusal)
 {
-    const char* base = std::getenv ("TMPDIR");
-    std::string folder = (base != nullptr && *base != 0) ? base : "/tmp";
-    folder += "/vemo-XXXXXX";
+    const char* temporary = std::getenv ("TMPDIR");
+    const std::string base = (temporary != nullptr && *temporary != 0) ? temporary : "/tmp";
     // mkdtemp makes a new folder that only its owner may enter, under a name nobody could foresee.
+    auto folder = base + "/vemo-XXXXXX";
     if (::mkdtemp (folder.data()) == nullptr)
     {
-        refuse (&refusal, "create a private folder in", folder.substr (0, folder.size() - 12).c_str());
+        refuse (&refusal, "create a private folder in", base.c_str());
         return {};
     }
     return folder;
