@@ -2,20 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
-/** File permissions as an ordinary user meets them. Root ignores them, so a test about a folder that
-    its user may not write, run as root (as CI runs), runs itself again as the user "nobody":
+/** File permissions as an ordinary user meets them. Root passes them by, so a test about a folder
+    that its user may not write, run as root (as CI runs), runs itself again in a child that has
+    lost root's power over permissions:
 
         if (OrdinaryUser::ignoresPermissions())
             return OrdinaryUser::runCurrentTest();
 */
 namespace OrdinaryUser
 {
-/** True when this process may write where the permissions say it may not. */
+/** True when this process can make a file in a folder whose permissions forbid it. */
 bool ignoresPermissions();
 
-/** Runs the test that is running now again, in a child of this program as "nobody", with a home
-    and a temporary folder of its own, and expects it to pass. Its output joins this program's.
-    Call it before the test has made anything that the child would meet. */
+/** Runs the test that is running now again, in a child of this program that permissions bind as
+    they bind an ordinary user, and expects it to pass. Its output joins this program's. Call it
+    before the test has made anything, as the child makes it all again. */
 void runCurrentTest();
 
 /** Takes write permission away from a folder while it lives; gives it back when it goes, so that
