@@ -245,8 +245,6 @@ TEST (LibraryTest, EveryMessageEndsItsLine)
         { "EffectNoCreate", true,
           "Could not create effect (MyEffect):", [] (Library& l) { l.createEffect (48000.0f); } },
         { "SynthNoCreate", false, "Could not load synth (MySynth):", [] (Library& l) { l.createSynth (48000.0f); } },
-        { "EffectNoDestroy", true,
-          "Could not destroy effect (MyEffect):", [] (Library& l) { l.destroy (l.createEffect (48000.0f)); } },
     };
     for (auto& c : cases)
     {

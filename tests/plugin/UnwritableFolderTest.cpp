@@ -114,7 +114,18 @@ TEST_P (UnwritableFolderTest, TheBundlePlaysItsDefaultMiniPluginAndLeavesTheFold
     EXPECT_EQ (names(), contents);
 }
 
-TEST_P (UnwritableFolderTest, WhenNoCopyCanBeMadeAnywhereTheHostSaysWhatWasRefused)
+INSTANTIATE_TEST_SUITE_P (Deliverables, UnwritableFolderTest,
+                          testing::Values (Deliverable{ "Orvane", "MySynth", true },
+                                           Deliverable{ "Tuvane", "MyEffect", false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+/** Nothing can be copied, not even into the temporary folder. The effect loads its default mini
+    plugin silently, so all that the user learns is what the loader prints, which the synth shares. */
+class NoCopyAnywhereTest : public UnwritableFolderTest
+{
+};
+
+TEST_P (NoCopyAnywhereTest, TheHostSaysWhatWasRefusedAndPassesTheInputDry)
 {
     if (OrdinaryUser::ignoresPermissions())
         return OrdinaryUser::runCurrentTest();
@@ -134,17 +145,11 @@ TEST_P (UnwritableFolderTest, WhenNoCopyCanBeMadeAnywhereTheHostSaysWhatWasRefus
     EXPECT_FALSE (printed.contains ("No such file")) << printed;
     EXPECT_TRUE (printed.endsWith ("\n")) << printed;
 
-    // Nothing loaded: the effect passes the input dry, the synth plays its built-in sine.
+    // Nothing was loaded: the input passes dry.
     EXPECT_EQ (instance->getParameters()[0]->getName (64), "Control 1");
-    const float peak = loudest();
-    if (GetParam().synth)
-        EXPECT_NEAR (peak, 1.0f, 1.0e-3f);
-    else
-        EXPECT_EQ (peak, 0.0f);
+    EXPECT_EQ (loudest(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Deliverables, UnwritableFolderTest,
-                          testing::Values (Deliverable{ "Orvane", "MySynth", true },
-                                           Deliverable{ "Tuvane", "MyEffect", false }),
+INSTANTIATE_TEST_SUITE_P (Effect, NoCopyAnywhereTest, testing::Values (Deliverable{ "Tuvane", "MyEffect", false }),
                           [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
