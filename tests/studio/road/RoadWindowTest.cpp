@@ -193,10 +193,13 @@ private:
     of its pixels match. */
 bool isOnScreen (juce::Component& c)
 {
+    // The X server refuses to read outside the screen, and the client library ends the program.
     const auto area = c.getScreenBounds();
+    if (area.isEmpty() || !juce::Desktop::getInstance().getDisplays().getTotalBounds (false).contains (area))
+        return false;
     const auto drawn = c.createComponentSnapshot (c.getLocalBounds());
     auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr || area.isEmpty())
+    if (display == nullptr)
         return false;
     auto* screen = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
                               (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
