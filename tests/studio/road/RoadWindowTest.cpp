@@ -737,7 +737,7 @@ namespace
 {
 /** The road with the bundle and its mini plugins in a folder that the user may not write, as when
     they are installed for every user. Root, whom the permissions do not stop, runs each test again
-    as an ordinary user and opens no window of its own. */
+    in a child that they do stop, and opens no window of its own. */
 class UnwritableFolderWindowTest : public RoadWindowTest
 {
 protected:
