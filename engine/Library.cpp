@@ -5,6 +5,9 @@
 #include "platform/PluginBundle.h"
 #include "vorla/Console.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -94,27 +97,59 @@ juce::String Library::nextCopyName (const juce::String& libraryPath)
     }
 }
 
+bool Library::copyTo (const juce::String& copy, std::string& refused) const
+{
+    std::string why;
+    if (copy.isEmpty())
+        why = "a numbered copy of " + path.toStdString() + " would not fit in " + std::to_string (pathCapacity)
+              + " bytes";
+    else if (FileOperations::copyFile (path.toRawUTF8(), copy.toRawUTF8(), &why))
+        return true;
+    refused += why + "\n";
+    return false;
+}
+
 bool Library::load (const char* libraryPath)
 {
     close();
     setError (none);
     path = juce::String (libraryPath);
 
-    const auto copy = nextCopyName (path);
+    // The copy goes beside the library. Where this user may not write, as in a system-wide install,
+    // it goes into a fresh folder that only this user may enter, so that nobody can change the
+    // file between the copy and the load.
+    std::string refused, privateFolder;
+    auto copy = nextCopyName (path);
+    if (!copyTo (copy, refused))
+    {
+        copy.clear();
+        std::string noFolder;
+        privateFolder = FileOperations::makePrivateFolder (noFolder);
+        if (privateFolder.empty())
+            refused += noFolder + "\n";
+        else if (auto inside =
+                     nextCopyName (juce::String (privateFolder) + "/" + path.fromLastOccurrenceOf ("/", false, false));
+                 copyTo (inside, refused))
+            copy = inside;
+    }
+
+    if (copy.isNotEmpty())
+    {
+        handle = DynamicLibrary::open (copy.toRawUTF8());
+        FileOperations::removeFile (copy.toRawUTF8());
+    }
+    if (!privateFolder.empty())
+        FileOperations::removeFolder (privateFolder.c_str());
+
     if (copy.isEmpty())
     {
-        std::printf ("Could not find library (%s.dylib): \n%s", name, "path too long");
-        std::fflush (stdout);
+        // The loader was never asked, so its text would speak of a file that was never made.
+        report ("Could not copy library (%s.dylib): \n%s", name, refused.c_str());
         return false;
     }
-    FileOperations::copyFile (libraryPath, copy.toRawUTF8());
-    handle = DynamicLibrary::open (copy.toRawUTF8());
-    FileOperations::removeFile (copy.toRawUTF8());
-
     if (handle == nullptr)
     {
-        std::printf ("Could not find library (%s.dylib): \n%s", name, DynamicLibrary::lastError().c_str());
-        std::fflush (stdout);
+        report ("Could not find library (%s.dylib): \n%s", name, DynamicLibrary::lastError().c_str());
         return false;
     }
 
@@ -122,6 +157,24 @@ bool Library::load (const char* libraryPath)
         e.address = DynamicLibrary::symbol (handle, e.function);
     consoleLock = static_cast<vorla::Lock*> (DynamicLibrary::symbol (handle, vorla::Console::lockSymbol));
     return true;
+}
+
+void Library::report (const char* format, ...) const
+{
+    // Formatted into the stack, as the render thread reports here too; a text that does not fit
+    // is cut, but its line still ends.
+    char text[2048];
+    va_list args;
+    va_start (args, format);
+    const int length = std::vsnprintf (text, sizeof (text), format, args);
+    va_end (args);
+    if (length < 0)
+        return;
+    const auto used = std::min ((size_t) length, sizeof (text) - 1);
+    std::fputs (text, stdout);
+    if (used == 0 || text[used - 1] != '\n')
+        std::fputc ('\n', stdout);
+    std::fflush (stdout);
 }
 
 void Library::close()
@@ -156,8 +209,7 @@ void* Library::lookUp (const char* function) const noexcept
 
 void Library::reportCrash (const char* displayName, const char* what) const
 {
-    std::printf ("Crash in %s() function (%s): %s\n", displayName, name, what);
-    std::fflush (stdout);
+    report ("Crash in %s() function (%s): %s\n", displayName, name, what);
 }
 
 int Library::getVersion()
@@ -178,8 +230,7 @@ void* Library::create (const char* function, const char* missingFormat, bool mis
     auto* f = reinterpret_cast<Function> (lookUp (function));
     if (f == nullptr)
     {
-        std::printf (missingFormat, name, DynamicLibrary::lastError().c_str());
-        std::fflush (stdout);
+        report (missingFormat, name, DynamicLibrary::lastError().c_str());
         if (missingIsAnError)
             setError (createFailed);
         return nullptr;
@@ -214,9 +265,8 @@ void Library::destroy (MiniPlugin::Effect* object)
         auto* f = reinterpret_cast<Function> (lookUp (function));
         if (f == nullptr)
         {
-            std::printf (effect ? "Could not destroy effect (%s):\n %s" : "Could not destroy synth (%s):\n %s", name,
-                         DynamicLibrary::lastError().c_str());
-            std::fflush (stdout);
+            report (effect ? "Could not destroy effect (%s):\n %s" : "Could not destroy synth (%s):\n %s", name,
+                    DynamicLibrary::lastError().c_str());
             setError (destroyFailed);
             return;
         }
@@ -237,8 +287,7 @@ Library::Error Library::getDebugData (void* object, const float** audio, int* co
     auto* f = reinterpret_cast<Function> (lookUp ("getDebugData"));
     if (f == nullptr)
     {
-        std::printf ("Could not find getDebugData() function (%s):\n %s", name, DynamicLibrary::lastError().c_str());
-        std::fflush (stdout);
+        report ("Could not find getDebugData() function (%s):\n %s", name, DynamicLibrary::lastError().c_str());
         return crashed;
     }
     try
@@ -247,8 +296,7 @@ Library::Error Library::getDebugData (void* object, const float** audio, int* co
     }
     catch (...)
     {
-        std::printf ("Crash in getDebugData() function (%s)\n", name);
-        std::fflush (stdout);
+        report ("Crash in getDebugData() function (%s)\n", name);
     }
     return crashed;
 }

@@ -5,7 +5,6 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -176,9 +175,7 @@ private:
         if (f == nullptr)
         {
             DynamicLibrary::symbol (handle, function); // leaves the loader's text for the message
-            std::printf ("Could not find %s function (%s):\n %s", displayName, name,
-                         DynamicLibrary::lastError().c_str());
-            std::fflush (stdout);
+            report ("Could not find %s function (%s):\n %s", displayName, name, DynamicLibrary::lastError().c_str());
             return store (functionNotFound);
         }
 
@@ -196,6 +193,13 @@ private:
     void* lookUp (const char* function) const noexcept;
     void* create (const char* function, const char* missingFormat, bool missingIsAnError, float sampleRate);
     void reportCrash (const char* displayName, const char* what) const;
+
+    /** Prints a message on standard output as one or more whole lines. Any thread, no allocation. */
+    void report (const char* format, ...) const __attribute__ ((format (printf, 2, 3)));
+
+    /** Copies the library at `path` to `copy`; false, with the refusal added to `refused` as a
+        line, when it cannot. */
+    bool copyTo (const juce::String& copy, std::string& refused) const;
 
     std::atomic<int> error{ none };
     bool effect;

@@ -7,8 +7,17 @@
 class FileOperations
 {
 public:
-    /** Copies a file with its permission bits; false when anything failed. */
-    static bool copyFile (const char* from, const char* to) noexcept;
+    /** Copies a file with its permission bits; false when anything failed. Then a copy begun is
+        removed again and, when `refusal` is given, it receives what was refused and why
+        ("cannot create /a/b: Permission denied"). */
+    static bool copyFile (const char* from, const char* to, std::string* refusal = nullptr);
+
+    /** Makes a fresh folder in the temporary folder (TMPDIR, else /tmp) that only this user may
+        enter, and returns its path; empty, with the reason in `refusal`, when none can be made. */
+    static std::string makePrivateFolder (std::string& refusal);
+
+    /** Deletes an empty folder; false when it could not. */
+    static bool removeFolder (const char* path) noexcept;
 
     /** Deletes a file; false when it could not. */
     static bool removeFile (const char* path) noexcept;

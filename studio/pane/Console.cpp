@@ -211,13 +211,12 @@ void Console::setOutput (Builder& builder)
     // The compiler's -v chatter comes first: bring the first error to the top of the view, with
     // the lines that show its source below it. From the end, moving the caret up scrolls until
     // the caret's line is the first one shown.
+    // Without a compiler error, the step that failed says why at the end: bring that into view.
     const auto all = view.getText();
     const int error = all.indexOf (": error: ");
+    view.moveCaretToEnd();
     if (error >= 0)
-    {
-        view.moveCaretToEnd();
         view.setCaretPosition (all.substring (0, error).lastIndexOfChar ('\n') + 1);
-    }
 }
 
 void Console::clear()

@@ -146,6 +146,7 @@ TEST (EffectHostTest, ControlAndDestroyFailuresAreStored)
     EXPECT_NE (printed.find ("Crash in MyEffect::onControl() function (MyEffect): exception from control"),
                std::string::npos);
     EXPECT_NE (printed.find ("Could not destroy effect (Leaky):"), std::string::npos);
+    EXPECT_TRUE (!printed.empty() && printed.back() == '\n') << "the last message must end its line";
     EXPECT_EQ (host.getError(), Library::destroyFailed);
 }
 

@@ -1,7 +1,10 @@
 #include "engine/Library.h"
 #include "tests/engine/MiniPluginFolder.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -143,5 +146,124 @@ TEST (LibraryTest, AMissingFunctionIsReportedAndStored)
                std::string::npos);
     EXPECT_EQ (library.getError(), Library::functionNotFound);
     library.close();
+}
+} // namespace
+
+namespace
+{
+/** A folder with a mini plugin in it that this user may not write, as in a system-wide install,
+    and a temporary folder of the test's own. */
+struct SystemWideInstall
+{
+    SystemWideInstall() { library = plugins.install ("Effect", "MyEffect"); }
+
+    /** The lines in the process's memory map that name a file inside the folder. */
+    static juce::StringArray mapped (const juce::File& inside)
+    {
+        juce::StringArray lines;
+        lines.addLines (juce::File ("/proc/self/maps").loadFileAsString());
+        juce::StringArray found;
+        for (auto& line : lines)
+            if (line.contains (inside.getFullPathName() + "/"))
+                found.add (line);
+        return found;
+    }
+
+    MiniPluginFolder plugins;
+    juce::File library;
+    OrdinaryUser::OwnTemporaryFolder own;
+    const juce::File& temporary = own.folder;
+};
+
+TEST (LibraryTest, BesideALibraryThatTheUserCannotWriteTheCopyIsMadeInAPrivateFolderAndStillGoes)
+{
+    if (OrdinaryUser::ignoresPermissions())
+        return OrdinaryUser::runCurrentTest();
+    SystemWideInstall install;
+    const OrdinaryUser::UnwritableFolder unwritable (install.plugins.folder);
+    ASSERT_FALSE (unwritable.canWrite());
+
+    Library library (true);
+    testing::internal::CaptureStdout();
+    for (int load = 0; load < 2; ++load)
+    {
+        ASSERT_TRUE (library.load (install.library.getFullPathName().toRawUTF8()));
+        auto* object = library.createEffect (48000.0f);
+        EXPECT_NE (object, nullptr);
+        // The code runs from a copy that was made in the user's temporary folder, and is gone.
+        const auto mapped = SystemWideInstall::mapped (install.temporary);
+        EXPECT_FALSE (mapped.isEmpty());
+        for (auto& line : mapped)
+            EXPECT_TRUE (line.endsWith ("(deleted)")) << line;
+        library.destroy (object);
+    }
+    library.close();
+    EXPECT_EQ (testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ (library.getLoadedPath(), install.library.getFullPathName());
+    EXPECT_EQ (install.plugins.fileNames(), juce::StringArray ({ "MyEffect.dylib" }));
+    EXPECT_EQ (install.temporary.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (LibraryTest, WhenNoCopyCanBeMadeAnywhereTheRefusalIsPrintedAndNotTheLoadersText)
+{
+    if (OrdinaryUser::ignoresPermissions())
+        return OrdinaryUser::runCurrentTest();
+    SystemWideInstall install;
+    const OrdinaryUser::UnwritableFolder unwritable (install.plugins.folder), noTemporary (install.temporary);
+    ASSERT_FALSE (unwritable.canWrite());
+
+    Library library (true);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE (library.load (install.library.getFullPathName().toRawUTF8()));
+    const auto printed = juce::String (testing::internal::GetCapturedStdout());
+    EXPECT_TRUE (printed.startsWith ("Could not copy library (MyEffect.dylib):")) << printed;
+    EXPECT_TRUE (printed.contains ("cannot create " + install.plugins.folder.getFullPathName() + "/MyEffect"))
+        << printed;
+    EXPECT_TRUE (printed.contains ("Permission denied")) << printed;
+    EXPECT_TRUE (printed.contains (install.temporary.getFullPathName())) << printed;
+    EXPECT_FALSE (printed.contains ("cannot open shared object file")) << printed;
+    EXPECT_TRUE (printed.endsWith ("\n")) << printed;
+    EXPECT_EQ (library.getError(), Library::none);
+    EXPECT_FALSE (library.isOpen());
+    EXPECT_EQ (install.plugins.fileNames(), juce::StringArray ({ "MyEffect.dylib" }));
+}
+
+TEST (LibraryTest, EveryMessageEndsItsLine)
+{
+    MiniPluginFolder plugins;
+    struct Case
+    {
+        const char* fixture;
+        bool effect;
+        const char* says;
+        std::function<void (Library&)> act;
+    };
+    const Case cases[] = {
+        { nullptr, true, "Could not find library (MyEffect.dylib):", [] (Library&) {} },
+        { "Effect", true, "Could not find MyEffect::nothing function (MyEffect):",
+          [] (Library& l) { l.call ("noSuchFunction", "MyEffect::nothing", nullptr, 1); } },
+        { "EffectNoCreate", true,
+          "Could not create effect (MyEffect):", [] (Library& l) { l.createEffect (48000.0f); } },
+        { "SynthNoCreate", false, "Could not load synth (MySynth):", [] (Library& l) { l.createSynth (48000.0f); } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.says);
+        Library library (c.effect);
+        auto file = plugins.folder.getChildFile (juce::String (library.getName()) + ".dylib");
+        if (c.fixture != nullptr)
+            MiniPluginFolder::fixtureFile (c.fixture).copyFileTo (file);
+        else
+            file.replaceWithText ("not a library");
+
+        testing::internal::CaptureStdout();
+        if (library.load (file.getFullPathName().toRawUTF8()))
+            c.act (library);
+        library.close();
+        const auto printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ (printed.rfind (c.says, 0), 0u) << printed;
+        EXPECT_TRUE (!printed.empty() && printed.back() == '\n') << printed;
+        file.deleteFile();
+    }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -63,8 +64,10 @@ TEST (FileOperationsTest, ACopyKeepsTheBytesAndThePermissionsAndAFailureSaysSo)
 
     EXPECT_FALSE (FileOperations::copyFile (folder.getChildFile ("missing").getFullPathName().toRawUTF8(),
                                             folder.getChildFile ("other").getFullPathName().toRawUTF8()));
-    EXPECT_FALSE (FileOperations::copyFile (from.getFullPathName().toRawUTF8(),
-                                            folder.getChildFile ("no/such/folder/x").getFullPathName().toRawUTF8()));
+    std::string refusal;
+    const auto nowhere = folder.getChildFile ("no/such/folder/x").getFullPathName();
+    EXPECT_FALSE (FileOperations::copyFile (from.getFullPathName().toRawUTF8(), nowhere.toRawUTF8(), &refusal));
+    EXPECT_EQ (refusal, "cannot create " + nowhere.toStdString() + ": No such file or directory");
 
     EXPECT_TRUE (FileOperations::removeFile (to.getFullPathName().toRawUTF8()));
     EXPECT_FALSE (FileOperations::exists (to.getFullPathName().toRawUTF8()));
@@ -75,6 +78,25 @@ TEST (FileOperationsTest, ACopyKeepsTheBytesAndThePermissionsAndAFailureSaysSo)
     EXPECT_NE (std::find (names.begin(), names.end(), "a b.dylib"), names.end());
     EXPECT_FALSE (FileOperations::listFolder (folder.getChildFile ("missing").getFullPathName().toRawUTF8(), names));
     folder.deleteRecursively();
+}
+
+TEST (FileOperationsTest, APrivateFolderIsNewAndOnlyItsOwnerMayEnterIt)
+{
+    std::string refusal;
+    const auto first = FileOperations::makePrivateFolder (refusal),
+               second = FileOperations::makePrivateFolder (refusal);
+    ASSERT_FALSE (first.empty()) << refusal;
+    EXPECT_NE (first, second);
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::lstat (first.c_str(), &info), 0);
+    EXPECT_TRUE (S_ISDIR (info.st_mode));
+    EXPECT_EQ (info.st_mode & 07777, 0700u);
+    EXPECT_EQ (info.st_uid, ::geteuid());
+    EXPECT_TRUE (FileOperations::removeFolder (first.c_str()));
+    EXPECT_TRUE (FileOperations::removeFolder (second.c_str()));
+    EXPECT_FALSE (FileOperations::exists (first.c_str()));
 }
 
 TEST (ToolchainTest, CompileAndLinkLinesBecomeOnesThisLinkerLoads)

@@ -6,11 +6,15 @@
 #include "window/settings/Settings.h"
 
 #include "tests/studio/TemporaryFolder.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/window/desktop/Desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -104,47 +108,25 @@ juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
     return nullptr;
 }
 
-/** Answers the New Project dialog as a person would, from inside its modal loop: clicks into the
-    field, types the name on the keyboard and clicks the language's button. */
-class DialogAnswer : private juce::Timer
+/** Answers a modal box as a person would, from inside its modal loop, where the test's own code
+    does not run until the box has gone: the pointer is placed from the box's own window, wherever
+    the window manager has put it by then. */
+class ModalAnswer : protected juce::Timer
 {
-public:
-    DialogAnswer (juce::String nameToType, juce::String buttonToClick)
-        : name (std::move (nameToType))
-        , button (std::move (buttonToClick))
-    {
-        startTimer (20);
-    }
+protected:
+    ModalAnswer() { startTimer (20); }
 
-    juce::String title;
-    bool done = false;
-
-private:
-    // Each step waits for what the one before it did to have arrived: the field focused by the
-    // click, the name typed. The pointer is placed from the dialog's own window, wherever the
-    // window manager has put it by then.
-    void timerCallback() override
+    /** The modal box once it shows, or null; while the pointer or the keys of the last step are
+        still on their way, null as well. */
+    juce::AlertWindow* showingBox()
     {
         auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         if (box == nullptr || !box->isShowing() || box->getPeer() == nullptr)
-            return;
+            return nullptr;
         pulse (*box);
         if (keys != nullptr && keys->isRunning())
-            return;
-        auto* field = box->getTextEditor ("text");
-        if (field == nullptr)
-            return;
-        title = box->getName();
-        if (!field->hasKeyboardFocus (false))
-            clickOn (*box, *field);
-        else if (field->getText().isEmpty())
-            start ({ "type", "--delay", "20", name });
-        else if (field->getText() == name)
-        {
-            clickOn (*box, *findButton (*box, button));
-            done = true;
-            stopTimer();
-        }
+            return nullptr;
+        return box;
     }
 
     void clickOn (juce::AlertWindow& box, juce::Component& c)
@@ -163,8 +145,110 @@ private:
         keys->start (command, 0);
     }
 
-    juce::String name, button;
     std::unique_ptr<juce::ChildProcess> keys;
+};
+
+/** Answers the New Project dialog: clicks into the field, types the name on the keyboard and
+    clicks the language's button. */
+class DialogAnswer : private ModalAnswer
+{
+public:
+    DialogAnswer (juce::String nameToType, juce::String buttonToClick)
+        : name (std::move (nameToType))
+        , button (std::move (buttonToClick))
+    {
+    }
+
+    juce::String title;
+    bool done = false;
+
+private:
+    // Each step waits for what the one before it did to have arrived: the field focused by the
+    // click, the name typed.
+    void timerCallback() override
+    {
+        auto* box = showingBox();
+        if (box == nullptr)
+            return;
+        auto* field = box->getTextEditor ("text");
+        if (field == nullptr)
+            return;
+        title = box->getName();
+        if (!field->hasKeyboardFocus (false))
+            clickOn (*box, *field);
+        else if (field->getText().isEmpty())
+            start ({ "type", "--delay", "20", name });
+        else if (field->getText() == name)
+        {
+            clickOn (*box, *findButton (*box, button));
+            done = true;
+            stopTimer();
+        }
+    }
+
+    juce::String name, button;
+};
+
+/** Whether the screen, as the X server shows it, shows the component as it paints itself: most
+    of its pixels match. */
+bool isOnScreen (juce::Component& c)
+{
+    // The X server refuses to read outside the screen, and the client library ends the program.
+    const auto area = c.getScreenBounds();
+    if (area.isEmpty() || !juce::Desktop::getInstance().getDisplays().getTotalBounds (false).contains (area))
+        return false;
+    const auto drawn = c.createComponentSnapshot (c.getLocalBounds());
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    auto* screen = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                              (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
+    int same = 0;
+    if (screen != nullptr)
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = XGetPixel (screen, x, y);
+                const auto d = drawn.getPixelAt (x, y);
+                same += std::abs ((int) ((p >> 16) & 255) - d.getRed()) < 8
+                                && std::abs ((int) ((p >> 8) & 255) - d.getGreen()) < 8
+                                && std::abs ((int) (p & 255) - d.getBlue()) < 8
+                            ? 1
+                            : 0;
+            }
+        XDestroyImage (screen);
+    }
+    XCloseDisplay (display);
+    return same > area.getWidth() * area.getHeight() * 9 / 10;
+}
+
+/** Closes each message box with its button once the screen shows it, and keeps its title and text
+    as its reader hears them ("ERROR. Can't copy file"). */
+class MessageBoxAnswer : private ModalAnswer
+{
+public:
+    /** Called while a box shows, before it is closed. */
+    std::function<void()> onShown;
+    juce::StringArray seen;
+
+private:
+    void timerCallback() override
+    {
+        auto* box = showingBox();
+        if (box == nullptr || box == answered || !Desktop::isPlaced (*box) || !isOnScreen (*box))
+            return;
+        auto* button = find<juce::TextButton> (*box);
+        if (button == nullptr)
+            return;
+        seen.add (box->getDescription());
+        if (onShown)
+            onShown();
+        answered = box;
+        clickOn (*box, *button);
+    }
+
+    juce::Component::SafePointer<juce::AlertWindow> answered;
 };
 
 /** A new user: an empty home, the deliverable's bundle with its own Resources (starter archive,
@@ -844,4 +928,99 @@ TEST_P (StudioWindowTest, EditAndHelpActWhenPressedAndOnceForAClick)
 INSTANTIATE_TEST_SUITE_P (BothBuilds, StudioWindowTest, testing::Values (roads[0], roads[2]),
                           [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
 
+} // namespace
+
+namespace
+{
+/** The road with the bundle and its mini plugins in a folder that the user may not write, as when
+    they are installed for every user. Root, whom the permissions do not stop, runs each test again
+    in a child that they do stop, and opens no window of its own. */
+class UnwritableFolderWindowTest : public RoadWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!OrdinaryUser::ignoresPermissions())
+            RoadWindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (!OrdinaryUser::ignoresPermissions())
+            RoadWindowTest::TearDown();
+    }
+
+    /** Every file of a folder with its text, by name. */
+    static juce::StringPairArray contents (const juce::File& folder)
+    {
+        juce::StringPairArray files;
+        for (auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            files.set (f.getFileName(), f.loadFileAsString());
+        return files;
+    }
+};
+
+TEST_P (UnwritableFolderWindowTest, ABuildThatCannotBeInstalledSaysSoAndKeepsTheSourcesAndTheOldLibrary)
+{
+    if (OrdinaryUser::ignoresPermissions())
+        return OrdinaryUser::runCurrentTest();
+    const auto& road = GetParam();
+
+    // The first build is installed while the folder may still be written.
+    createProject();
+    build();
+    ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
+    const float before = level();
+    EXPECT_GT (before, 0.1f);
+
+    const auto installed = plugins.getFile().getChildFile ("Fuzz.dylib");
+    juce::MemoryBlock oldLibrary;
+    ASSERT_TRUE (installed.loadFileAsData (oldLibrary));
+    const auto pluginFiles = plugins.getFile().findChildFiles (juce::File::findFilesAndDirectories, false);
+    const OrdinaryUser::UnwritableFolder unwritable (plugins.getFile());
+    ASSERT_FALSE (unwritable.canWrite());
+
+    // A quieter sound, built: the box says the copy failed, and a click on its button closes it.
+    auto& editor = editorOf (road.tab);
+    editor.getDocument().replaceAllContent (withLine (editor.getDocument().getAllContent(), road.quieter));
+    const auto src = projectRoot().getChildFile ("src");
+    auto sources = contents (src);
+    sources.set (road.tab, editor.getDocument().getAllContent()); // the build saves it first
+    MessageBoxAnswer answer;
+    answer.onShown = [&]
+    {
+        const auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {});
+        juce::ChildProcess shot;
+        if (dir.isNotEmpty()
+            && shot.start (
+                { "import", "-window", "root",
+                  juce::File (dir).getChildFile (juce::String (road.name) + "-unwritable.png").getFullPathName() }))
+            shot.waitForProcessToFinish (10000);
+    };
+    build();
+    EXPECT_EQ (answer.seen.joinIntoString (" | "), "ERROR. Can't copy file");
+    EXPECT_EQ (studio->getStatusBar().getText(), "Reloading plugin... failed.");
+    {
+        // "Errors" shows why, below the compiler's chatter, in view.
+        auto& view = studio->getConsole().getView();
+        const auto text = view.getText().trimEnd();
+        EXPECT_TRUE (text.endsWith ("could not be copied to " + plugins.getFile().getFullPathName() + ".")) << text;
+        const int last = text.length() - 1;
+        EXPECT_GE (view.getTextBounds ({ last, last + 1 }).getBounds().getY(), 0);
+        EXPECT_LE (view.getTextBounds ({ last, last + 1 }).getBounds().getBottom(), view.getHeight());
+    }
+
+    // The sources are as saved, the old library is whole, still loaded and heard, and the folder
+    // holds what it held.
+    EXPECT_EQ (contents (src), sources);
+    juce::MemoryBlock library;
+    ASSERT_TRUE (installed.loadFileAsData (library));
+    EXPECT_TRUE (library == oldLibrary);
+    EXPECT_EQ (plugins.getFile().findChildFiles (juce::File::findFilesAndDirectories, false), pluginFiles);
+    ASSERT_TRUE (window->isPluginLoaded());
+    EXPECT_NEAR (level(), before, 0.02f * before);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothBuilds, UnwritableFolderWindowTest, testing::Values (roads[0], roads[2]),
+                          [] (const testing::TestParamInfo<Road>& info) { return std::string (info.param.name); });
 } // namespace
