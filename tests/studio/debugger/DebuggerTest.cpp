@@ -232,6 +232,10 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
         // debug host again.
         debugger.removeBreakpoint ({ juce::File (VEMO_GAIN_SOURCE), breakpointLine });
         debugger.resume();
+        // The late reply can be heard before the driver's word that the program goes on has been
+        // read, so the flags are awaited first.
+        ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & (Flag::stopped | Flag::paused)) == 0; }))
+            << console;
         ASSERT_TRUE (pollUntil (debugger,
                                 [&]
                                 {
@@ -240,7 +244,6 @@ TEST_F (DebuggerTest, StopsAtABreakpointShowsTheFrameResumesAndLeavesNothingBehi
                                     return next.isHalved();
                                 }))
             << console;
-        EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), 0);
 
         // Further blocks go through the debug host sample for sample, and the breakpoint can
         // come back while the program runs.
