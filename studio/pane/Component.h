@@ -142,6 +142,8 @@ private:
     juce::Button* pressedButton = nullptr;
     juce::Time pressedAt;
     bool debugging = false;
+    /** Set while update() runs. */
+    bool updating = false;
     float fontHeight = 10.0f;
 
     JUCE_DECLARE_NON_COPYABLE (Component)
