@@ -59,14 +59,6 @@ namespace
         return buffer;
     }
 
-    bool isWrapperType (const std::string& type)
-    {
-        for (auto* t : { "Pitch", "Frequency", "Amplitude", "Gain", "Phase", "Velocity" })
-            if (type == t)
-                return true;
-        return false;
-    }
-
     /** Text from the other process may be anything: invalid UTF-8 shows its stray bytes as '?'
         rather than sending the decoder past the end. */
     juce::String shown (const std::string& text)
@@ -87,13 +79,7 @@ namespace
     }
 } // namespace
 
-void remove (std::string& text, const std::string& word)
-{
-    if (word.empty())
-        return;
-    for (auto at = text.find (word); at != std::string::npos; at = text.find (word, at))
-        text.erase (at, word.size());
-}
+void remove (std::string& text, const std::string& word) { Debug::remove (text, word); }
 
 VariablesComponent::VariablesComponent()
 {
@@ -191,7 +177,7 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
         }
     }
 
-    if (isWrapperType (type))
+    if (Debug::isWrapperType (type))
         for (int i = 0; i < 3; ++i)
             it.skip();
 
