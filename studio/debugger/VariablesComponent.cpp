@@ -236,11 +236,6 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
                 break;
         }
 
-    // A pitch is read through its wrapper as a bare number; it is shown as the note it is.
-    if (type == "Pitch")
-        if (const auto text = pitchText (element->getStringAttribute ("Value")); text.isNotEmpty())
-            element->setAttribute ("Value", text);
-
     if (!transparent)
         parent.addChildElement (element.release());
 }

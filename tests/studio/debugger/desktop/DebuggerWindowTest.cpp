@@ -400,6 +400,6 @@ INSTANTIATE_TEST_SUITE_P (Deliverables, DebuggerWindowTest,
                                            Road{ IPlugin::Synth, "Orvane",
                                                  "            const float bend = synth.brightness * shine() * sin "
                                                  "(modulator += frequency);",
-                                                 "frequency", "A5 (440.000 Hz)", "if (synth.volume > 0.9f) " }),
+                                                 "frequency", "69", "if (synth.volume > 0.9f) " }),
                           [] (const auto& info) { return std::string (info.param.bundle); });
 } // namespace
