@@ -177,7 +177,10 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
         }
     }
 
-    if (Debug::isWrapperType (type))
+    // The wrapper's count and its member's name and type are passed over, so that the member's
+    // value is read as the wrapper's; a wrapper that comes without its count (from a debug host
+    // that wrote it cut short) has its value right here, and the records after it are not its.
+    if (Debug::isWrapperType (type) && it.tag() == Tag::Count)
         for (int i = 0; i < 3; ++i)
             it.skip();
 
