@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,4 +33,19 @@ struct Entry
 };
 
 std::vector<std::pair<std::string, Measure>>& all();
+
+/** The shortest time the work took in that many passes, in microseconds. */
+template <typename Work>
+double bestMicroseconds (int passes, Work&& work)
+{
+    double best = 1.0e30;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min (best,
+                         std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
 } // namespace Figures

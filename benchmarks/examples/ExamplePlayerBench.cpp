@@ -6,7 +6,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
 constexpr int blocks = 2000; // about 11 seconds of the piece, five times over
@@ -21,18 +20,11 @@ struct BundleHost : ExamplePlayer::Host
     }
 };
 
-/** Seconds of work per block, the best of a few passes. */
+/** Microseconds of work per block, the best of a few passes. */
 template <typename Work>
-double bestMicroseconds (Work&& work)
+double blockMicroseconds (Work&& work)
 {
-    double best = 1.0e30;
-    for (int pass = 0; pass < 5; ++pass)
-    {
-        const auto start = Clock::now();
-        work();
-        best = std::min (best, std::chrono::duration<double, std::micro> (Clock::now() - start).count() / blocks);
-    }
-    return best;
+    return Figures::bestMicroseconds (5, work) / blocks;
 }
 
 std::vector<Figure> measure()
@@ -54,7 +46,7 @@ std::vector<Figure> measure()
     player.setCurrentBar (2);
     player.resume = true;
     player.transportSource.start();
-    const double ours = bestMicroseconds (
+    const double ours = blockMicroseconds (
         [&]
         {
             for (int i = 0; i < blocks; ++i)
@@ -85,7 +77,7 @@ std::vector<Figure> measure()
     const int eventsPerBlock = std::max (1, events / (5 * blocks));
     const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
     const auto start = (juce::int64) (PIECE[1].barStart (2) * reader->sampleRate);
-    const double floor = bestMicroseconds (
+    const double floor = blockMicroseconds (
         [&]
         {
             for (int i = 0; i < blocks; ++i)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,27 @@ static_assert (offsetof (Memory<16384>, size) == 16384, "size follows the record
 static_assert (offsetof (Memory<16384>, count) == 16392, "count follows size");
 
 using Variables = Memory<8388608>;
+
+/** Removes every occurrence of a non-empty word from the text. */
+inline void remove (std::string& text, const std::string& word)
+{
+    if (word.empty())
+        return;
+    for (auto at = text.find (word); at != std::string::npos; at = text.find (word, at))
+        text.erase (at, word.size());
+}
+
+/** The DSP library's value types, which the variables stream holds as a wrapper of one member: a
+    count of 1, then the member, whose value the wrapper shows. The writer must keep to that form
+    at every depth and budget, since a reader skips the count and the member's name and type
+    unseen. `type` is the name as a reader shows it, without "vorla::". */
+inline bool isWrapperType (const std::string& type)
+{
+    for (const char* wrapper : { "Pitch", "Frequency", "Amplitude", "Gain", "Phase", "Velocity" })
+        if (type == wrapper)
+            return true;
+    return false;
+}
 
 /** The format's self-test record: one value of each kind, filled at random. */
 struct Data

@@ -11,8 +11,26 @@ void FrameDump::text (const char* s)
 
 bool FrameDump::full() const
 {
-    // Room for one more variable's longest records; what does not fit is left out whole.
-    return stream.size + 4 * (Debug::Variables::maxText + 2) > sizeof (stream.buffer);
+    // Room for one more variable's longest records, and for the empty members that close every
+    // aggregate still open once the dump stops: no record that a count promised is ever dropped.
+    constexpr size_t longest = 4 * (Debug::Variables::maxText + 2);
+    constexpr size_t closing = maxDepth * maxMembers * 3 * 2;
+    return stream.size + longest + closing > sizeof (stream.buffer) - 1;
+}
+
+void FrameDump::emptyMember()
+{
+    text ("");
+    text ("");
+    text ("");
+}
+
+void FrameDump::shownValue (lldb::SBValue value)
+{
+    const char* shown = value.GetValue();
+    if (shown == nullptr)
+        shown = value.GetSummary();
+    text (shown != nullptr ? shown : "");
 }
 
 namespace
@@ -58,13 +76,20 @@ int FrameDump::writeValue (lldb::SBValue value, int depth, int budget)
 {
     text (value.GetName());
     // An argument passed by reference is shown as what it refers to, as the user wrote it.
+    const char* typeName = nullptr;
     if (depth == 0 && value.GetType().IsReferenceType())
     {
-        text (value.GetType().GetDereferencedType().GetDisplayTypeName());
+        typeName = value.GetType().GetDereferencedType().GetDisplayTypeName();
         value = value.Dereference();
     }
     else
-        text (value.GetDisplayTypeName());
+        typeName = value.GetDisplayTypeName();
+    text (typeName);
+
+    std::string type (typeName != nullptr ? typeName : "");
+    Debug::remove (type, "vorla::");
+    if (Debug::isWrapperType (type))
+        return writeWrapper (value, depth, budget);
 
     const uint32_t members = depth < maxDepth && shouldExpand (value, depth) ? value.GetNumChildren (maxMembers) : 0;
     const int count = std::min ({ static_cast<int> (members), static_cast<int> (maxMembers), budget - 1 });
@@ -78,9 +103,7 @@ int FrameDump::writeValue (lldb::SBValue value, int depth, int budget)
         {
             if (full())
             {
-                text ("");
-                text ("");
-                text ("");
+                emptyMember();
                 continue;
             }
             const int share = std::max (1, (budget - used) / (count - i));
@@ -89,9 +112,24 @@ int FrameDump::writeValue (lldb::SBValue value, int depth, int budget)
         return used;
     }
 
-    const char* shown = value.GetValue();
-    if (shown == nullptr)
-        shown = value.GetSummary();
-    text (shown != nullptr ? shown : "");
+    shownValue (value);
+    return 1;
+}
+
+int FrameDump::writeWrapper (lldb::SBValue value, int depth, int budget)
+{
+    stream.add (Debug::Variables::Count, static_cast<int32_t> (1));
+    if (full())
+    {
+        emptyMember();
+        return 1;
+    }
+    if (value.GetNumChildren (1) > 0)
+        return 1 + writeValue (value.GetChildAtIndex (0), depth + 1, std::max (1, budget - 1));
+
+    // A type of that name with no member (an alias of a number, say) is its own member.
+    text (value.GetName());
+    text (value.GetDisplayTypeName());
+    shownValue (value);
     return 1;
 }

@@ -29,6 +29,14 @@ public:
 private:
     /** Writes the value with at most budget values in all; returns how many it used. */
     int writeValue (lldb::SBValue value, int depth, int budget);
+
+    /** A value type of the DSP library always takes the wrapper's form, a count of 1 and its one
+        member, at any depth and with any budget left: the reader skips the count and the
+        member's name and type without looking, so anything else would misread the rest. */
+    int writeWrapper (lldb::SBValue value, int depth, int budget);
+
+    void shownValue (lldb::SBValue value);
+    void emptyMember();
     void text (const char* s);
 
     bool full() const;

@@ -5,6 +5,7 @@
 #include "platform/DebuggerCommand.h"
 #include "platform/PluginBundle.h"
 #include "studio/debugger/DebuggerTool.h"
+#include "studio/pane/Lines.h"
 #include "studio/projects/BundleIdentifier.h"
 
 #include <cstdio>
@@ -202,12 +203,12 @@ void Debugger::clearVariables()
 
 void Debugger::handleOutput (const juce::String& text)
 {
-    const auto lines = juce::StringArray::fromLines (text);
+    const Lines lines (text, true);
     static const std::regex at (R"(\s+at\s+([^\s:]+):(\d+):(\d+))");
 
     for (int i = 0; i < lines.size(); ++i)
     {
-        const auto& line = lines[i];
+        const auto& line = lines[i].text;
         if (line.startsWith ("(lldb)"))
             continue;
 
@@ -238,10 +239,10 @@ void Debugger::handleOutput (const juce::String& text)
                 state->setFlags (Flag::stopped);
             if (i + 1 < lines.size())
             {
-                const auto threadLine = lines[i + 1];
+                const auto& threadLine = lines[i + 1].text;
                 if (i + 2 < lines.size())
                 {
-                    const auto frameLine = lines[i + 2];
+                    const auto& frameLine = lines[i + 2].text;
                     const int from = frameLine.indexOf (" at ");
                     if (from >= 0)
                     {

@@ -59,14 +59,6 @@ namespace
         return buffer;
     }
 
-    bool isWrapperType (const std::string& type)
-    {
-        for (auto* t : { "Pitch", "Frequency", "Amplitude", "Gain", "Phase", "Velocity" })
-            if (type == t)
-                return true;
-        return false;
-    }
-
     /** Text from the other process may be anything: invalid UTF-8 shows its stray bytes as '?'
         rather than sending the decoder past the end. */
     juce::String shown (const std::string& text)
@@ -87,13 +79,7 @@ namespace
     }
 } // namespace
 
-void remove (std::string& text, const std::string& word)
-{
-    if (word.empty())
-        return;
-    for (auto at = text.find (word); at != std::string::npos; at = text.find (word, at))
-        text.erase (at, word.size());
-}
+void remove (std::string& text, const std::string& word) { Debug::remove (text, word); }
 
 VariablesComponent::VariablesComponent()
 {
@@ -191,7 +177,10 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
         }
     }
 
-    if (isWrapperType (type))
+    // The wrapper's count and its member's name and type are passed over, so that the member's
+    // value is read as the wrapper's; a wrapper that comes without its count (from a debug host
+    // that wrote it cut short) has its value right here, and the records after it are not its.
+    if (Debug::isWrapperType (type) && it.tag() == Tag::Count)
         for (int i = 0; i < 3; ++i)
             it.skip();
 
@@ -249,11 +238,6 @@ void VariablesComponent::update (juce::XmlElement& parent, Debug::Variables::Ite
                 element->setAttribute ("Value", "???");
                 break;
         }
-
-    // A pitch is read through its wrapper as a bare number; it is shown as the note it is.
-    if (type == "Pitch")
-        if (const auto text = pitchText (element->getStringAttribute ("Value")); text.isNotEmpty())
-            element->setAttribute ("Value", text);
 
     if (!transparent)
         parent.addChildElement (element.release());

@@ -2,6 +2,7 @@
 
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
+#include "engine/debug/DebugMemory.h"
 
 #include "studio/impulse/ImpulseEnvelope.h"
 #include "studio/look/StudioColours.h"
@@ -23,6 +24,10 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
 {
     // Stays installed after the studio is gone: every editor of the plug-in shares the test.
     juce::CppTokeniserFunctions::isReservedKeyword = &VorlaCodeTokeniser::isVorlaKeyword;
+    // The debug host and the variables view speak this record format; a format that no longer
+    // reads back what it wrote is caught here, in a debug build, before any debugging depends on it.
+    [[maybe_unused]] const bool recordsReadBack = Debug::Memory<16384>::Test();
+    jassert (recordsReadBack);
     addAndMakeVisible (tabs);
     tabs.setTabBarDepth (24);
     tabs.setIndent (4);
@@ -93,10 +98,11 @@ juce::TextButton& Component::getButton (const juce::String& name)
 //==================================================================================================
 void Component::update()
 {
-    static bool busy = false;
-    if (busy)
+    // A message box inside an update lets the timer through again; that tick of this studio
+    // returns at once. Another studio's ticks go on: they are of another window.
+    if (updating)
         return;
-    busy = true;
+    const juce::ScopedValueSetter<bool> running (updating, true);
 
     auto* processor = host != nullptr ? host->getProcessor() : nullptr;
     const IPlugin* plugin = nullptr;
@@ -182,7 +188,6 @@ void Component::update()
         resume.setVisible (false);
         resized();
     }
-    busy = false;
 }
 
 void Component::finishBuild()

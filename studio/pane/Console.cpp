@@ -19,6 +19,22 @@ Console::Output::~Output() = default;
 
 void Console::Output::add (const juce::String& text)
 {
+    // Each insertion lays out the whole view again, so lines of one colour go in together: a long
+    // log costs one insertion per change of colour, not one per line.
+    juce::String run;
+    juce::Colour runColour;
+    const auto append = [this, &run, &runColour]
+    {
+        if (run.isEmpty())
+            return;
+        const auto caret = getCaretPosition();
+        moveCaretToEnd();
+        setColour (juce::TextEditor::textColourId, runColour);
+        insertTextAtCaret (run);
+        setCaretPosition (caret);
+        run.clear();
+    };
+
     for (const auto& line : Lines (text, false))
     {
         juce::Colour colour = juce::Colours::grey;
@@ -33,12 +49,12 @@ void Console::Output::add (const juce::String& text)
         else if (line.text.contains (": warning: "))
             colour = juce::Colour (192, 96, 0);
 
-        const auto caret = getCaretPosition();
-        moveCaretToEnd();
-        setColour (juce::TextEditor::textColourId, colour);
-        insertTextAtCaret (line.text);
-        setCaretPosition (caret);
+        if (colour != runColour)
+            append();
+        runColour = colour;
+        run += line.text;
     }
+    append();
 }
 
 Console::Input::Editor::Editor (const juce::String& name, juce::juce_wchar passwordCharacter)

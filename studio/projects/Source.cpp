@@ -4,10 +4,10 @@ namespace Code
 {
 bool Source::load (const juce::File& f)
 {
-    // Another file's breakpoints are not this one's, and the history starts with the loaded text:
-    // an undo must never bring back what another project's file held.
-    if (f != file)
-        document.clearBreakpoints();
+    // A load starts afresh: no breakpoint, and a history that begins with the loaded text, so
+    // that an undo never brings back what the document held before, another project's file or
+    // edits thrown away.
+    document.clearBreakpoints();
     file = f;
     const bool found = reload();
     document.clearUndoHistory();
@@ -18,16 +18,19 @@ bool Source::reload()
 {
     if (!file.existsAsFile())
     {
+        document.clearBreakpoints();
         document.replaceAllContent ({});
         document.setSavePoint();
         return false;
     }
-    // The same text leaves the document alone, so that its breakpoints and its history stay: every
-    // build reloads the sources it has just saved.
-    const auto text = file.loadFileAsString();
-    if (text != document.getAllContent())
-        document.replaceAllContent (text);
-    document.setSavePoint();
+    // The flags go with the old text; those on lines that the new text still has come back.
+    juce::Array<int> breakpoints;
+    document.getBreakpoints (&breakpoints);
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return false; // unreadable: the document stays as it was
+    document.loadFromStream (in, history == History::cleared);
+    document.setBreakpoints (breakpoints);
     return true;
 }
 

@@ -9,18 +9,34 @@ namespace Code
 /** One project file and the code document that the studio edits it in. Message thread only. */
 struct Source
 {
-    juce::File file;
+    /** Whether a reload from disk can be undone. The background keeps no history: its text is a
+        whole picture, replaced whole and never typed. */
+    enum class History
+    {
+        kept,
+        cleared
+    };
+
     /** Line breaks typed into the document are saved as the templates have them: one line feed. */
-    Source() { document.setNewLineCharacters ("\n"); }
+    explicit Source (History h = History::kept)
+        : history (h)
+    {
+        document.setNewLineCharacters ("\n");
+    }
+
+    juce::File file;
+    const History history;
 
     Framework::CodeDocument document;
 
-    /** Binds the file and reloads it; the undo history starts afresh, and another file's
-        breakpoints go. False when the file is missing. */
+    /** Binds the file and reloads it; breakpoints go and the undo history starts afresh. False
+        when the file is missing. */
     bool load (const juce::File&);
 
-    /** Replaces the text with the file's content as one undoable change and marks the save point.
-        A missing file empties the document and returns false. */
+    /** Replaces the text with the file's content and marks the save point; breakpoints on lines
+        that the new text still has stay. The replacement is one undoable change unless the
+        history is `cleared`. A missing file empties the document, with no breakpoint, and
+        returns false; an unreadable one leaves it as it was. */
     bool reload();
 
     /** Writes the document's text. The file is replaced only by a complete new one, so a failed

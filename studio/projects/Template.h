@@ -46,7 +46,7 @@ public:
     const IPlugin::Type type;
     juce::File folder;
     Source sources[N];
-    Source background;
+    Source background{ Source::History::cleared };
     juce::StringArray filenames;
     int optimisation = 0;
     /** What the debugger sets when it starts; emptied whenever a project is loaded. */

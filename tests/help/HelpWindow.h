@@ -3,6 +3,7 @@
 #include "studio/help/Help.h"
 #include "studio/help/HelpSettings.h"
 #include "tests/framework-extensions/Wait.h"
+#include "tests/support/OnScreen.h"
 #include "window/start/StartHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,10 +50,8 @@ public:
 };
 
 /** The pixels of part of the screen, read back from the display server. */
-juce::Image grabScreen (juce::Rectangle<int> area);
-
-/** How many pixels of the image lie within the tolerance of the colour, in each channel. */
-int countPixels (const juce::Image& image, juce::Colour colour, int tolerance);
+inline juce::Image grabScreen (juce::Rectangle<int> area) { return OnScreen::grab (area); }
+using OnScreen::countPixels;
 
 /** A page of ours on screen: mostly its white ground, with some of its headings' blue, and drawn
     all over: no black of an area that the page has not yet filled (its text is #222). */

@@ -45,6 +45,23 @@ TEST (LinesTest, SplitsAtEveryKindOfEndingWithOrWithoutTheEndings)
 
     EXPECT_EQ (Code::Lines ("x\r\ry", true).size(), 3); // CR CR is two endings
     EXPECT_EQ (Code::Lines ({}, false).size(), 0);
+
+    // Indexes count characters, not bytes; only the first 100000 characters are looked at, so a
+    // line feed just past them does not join the carriage return before it.
+    const Code::Lines wide (juce::String (juce::CharPointer_UTF8 ("\xc3\xbc\xe2\x86\x92\nabc")), true);
+    ASSERT_EQ (wide.size(), 2);
+    EXPECT_EQ (wide[0].text, juce::String (juce::CharPointer_UTF8 ("\xc3\xbc\xe2\x86\x92")));
+    EXPECT_EQ (wide[1].start, 3);
+    EXPECT_EQ (wide[1].end, 6);
+    juce::String atLimit;
+    for (int i = 0; i < Code::Lines::limit - 1; ++i)
+        atLimit << juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    atLimit << "\r\nnever seen";
+    const Code::Lines cut (atLimit, false);
+    ASSERT_EQ (cut.size(), 1);
+    EXPECT_EQ (cut[0].end, Code::Lines::limit);
+    EXPECT_TRUE (cut[0].text.endsWithChar ('\r'));
+    EXPECT_EQ (cut[0].text.length(), Code::Lines::limit);
 }
 
 TEST (ConsoleTest, AFloodIsCutShownOnceAndThenSwitchedOff)

@@ -80,6 +80,49 @@ TEST_F (ProjectTest, ReloadingTheTextJustSavedKeepsTheBreakpointsAndANewTextRepl
     EXPECT_FALSE (project.hasUnsavedSources());
 }
 
+TEST_F (ProjectTest, ReloadingADifferentTextKeepsTheBreakpointsOnLinesThatStillExist)
+{
+    write ("Fuzz.cpp", "1\n2\n3\n4\n5\n6\n7\n8\n");
+    write ("Background", "#define BACKGROUND \\\n\"old\"");
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    auto& document = project.sources[0].document;
+    for (int line : { 2, 7 })
+        document.toggleBreakpoint (line);
+
+    // Unsaved edits, then a reload (as Unload and Load make it) of a file changed outside.
+    document.insertText (0, "edit ");
+    write ("Fuzz.cpp", "one\ntwo\nthree\nfour\nfive");
+    project.reload();
+    EXPECT_EQ (document.getAllContent(), "one\ntwo\nthree\nfour\nfive");
+    juce::Array<int> flagged;
+    document.getBreakpoints (&flagged);
+    EXPECT_EQ (flagged, juce::Array<int> ({ 2 })) << "line 7 is gone";
+    EXPECT_FALSE (project.hasUnsavedSources());
+    // The reload of a source can be undone; that of the picture cannot.
+    document.undo();
+    EXPECT_EQ (document.getAllContent(), "edit 1\n2\n3\n4\n5\n6\n7\n8\n");
+    write ("Background", "#define BACKGROUND \\\n\"new\"");
+    project.reload();
+    EXPECT_EQ (project.background.document.getAllContent(), "#define BACKGROUND \\\n\"new\"");
+    EXPECT_FALSE (project.background.document.getUndoManager().canUndo());
+
+    // A missing file keeps none.
+    document.toggleBreakpoint (1);
+    src().getChildFile ("Fuzz.cpp").deleteFile();
+    EXPECT_FALSE (project.sources[0].reload());
+    write ("Fuzz.cpp", "back\n");
+    project.reload();
+    EXPECT_EQ (document.getBreakpoints (nullptr), 0);
+
+    // Loading, even the same project again, starts afresh: no breakpoint, nothing to undo.
+    document.toggleBreakpoint (1);
+    document.insertText (0, "typed ");
+    project.load ("Fuzz");
+    EXPECT_EQ (document.getAllContent(), "back\n");
+    EXPECT_EQ (document.getBreakpoints (nullptr), 0);
+    EXPECT_FALSE (document.getUndoManager().canUndo());
+}
+
 TEST_F (ProjectTest, ALineBreakTypedIntoASourceIsSavedAsOneLineFeed)
 {
     write ("Fuzz.cpp", "one\n");

@@ -83,6 +83,57 @@ TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithThe
     EXPECT_FALSE (studio.errors()); // a new build takes the Errors tab away
 }
 
+TEST_F (StudioTest, AnUpdateLetThroughByAnotherStudiosUpdateStillRunsAndItsOwnReturns)
+{
+    // While one window's update waits in a message box, the message loop delivers the timer
+    // ticks of every window, its own among them.
+    struct Reentering : TestHost
+    {
+        using TestHost::TestHost;
+        PluginAudioProcessor* getProcessor() const override
+        {
+            if (std::exchange (reenter, false))
+                for (auto* s : studios)
+                    s->update();
+            return TestHost::getProcessor();
+        }
+        mutable bool reenter = false;
+        std::vector<Code::Component*> studios;
+    };
+
+    write ("Fuzz.cpp", exporting (1));
+    Code::Template<5> projectA (IPlugin::Effect, "Fuzz"), projectB (IPlugin::Effect, "Fuzz");
+    Reentering hostA (plugins.getFile());
+    TestHost hostB (plugins.getFile());
+    Code::Component a (IPlugin::Effect, projectA, &hostA), b (IPlugin::Effect, projectB, &hostB);
+    ASSERT_EQ (b.getButton ("Unload").getButtonText(), "Unload"); // as made, before its first tick
+
+    hostA.studios = { &a, &b };
+    hostA.reenter = true;
+    a.update();
+    EXPECT_FALSE (hostA.reenter);
+    EXPECT_EQ (b.getButton ("Load").getButtonText(), "Load") << "the other window's tick ran: nothing is loaded there";
+    EXPECT_EQ (a.getButton ("Load").getButtonText(), "Load");
+}
+
+TEST_F (StudioTest, AStudioChecksTheDebugRecordFormatWhenItIsMade)
+{
+    // Each pass of the self-test reads back exactly what it wrote...
+    EXPECT_TRUE (Debug::Memory<16384>::Test());
+
+    // ...and the studio runs it as it is made: its records come from the C library's numbers.
+    write ("Fuzz.cpp", exporting (1));
+    Code::Template<5> project (IPlugin::Effect, "Fuzz");
+    TestHost host (plugins.getFile());
+    std::srand (5);
+    const int untouched = std::rand();
+    std::srand (5);
+    {
+        Code::Component studio (IPlugin::Effect, project, &host);
+    }
+    EXPECT_NE (std::rand(), untouched);
+}
+
 TEST_F (StudioTest, AFailedSaveSaysSoKeepsTheEditsAndStopsTheBuild)
 {
     write ("Fuzz.cpp", exporting (1));

@@ -418,6 +418,16 @@ TEST_F (DebuggerProtocolTest, OutputLinesDriveTheFlagsAndTheLocation)
     debugger.handleOutput ("Process 4711 stopped\n* thread #1, stop reason = Exception (SIGSEGV)\n"
                            "    frame #0: lib`f at Gain.k:20:3\n");
     EXPECT_EQ (debugger.getStatus(), "Debugging exception.");
+    debugger.handleOutput ("Process 4711 resuming\n");
+
+    // Lines end at CR, LF, CR LF or LF LF, so a doubled line feed leaves no empty line between
+    // the stop and its thread and frame lines.
+    debugger.handleOutput ("Process 4711 stopped\n\n* thread #1, stop reason = breakpoint 2.1\n\n"
+                           "    frame #0: Gain.dylib`effectProcess at Gain.k:30:2\r\n");
+    EXPECT_EQ (state->getFlags() & (Flag::stopped | Flag::paused), Flag::stopped | Flag::paused);
+    EXPECT_TRUE (debugger.getLocation (at));
+    EXPECT_EQ (at.line, 30);
+    EXPECT_EQ (at.column, 2);
 
     debugger.stop();
 }

@@ -3,10 +3,12 @@
 #include "platform/PluginBundle.h"
 #include "plugin/HostParameter.h"
 #include "studio/debugger/Debugger.h"
+#include "studio/look/StudioColours.h"
 #include "studio/pane/Component.h"
 #include "window/PluginAudioProcessorEditor.h"
 
 #include "tests/studio/debugger/Leftovers.h"
+#include "tests/support/OnScreen.h"
 #include "tests/window/desktop/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +310,62 @@ TEST_P (DebuggerWindowTest, AGutterClickAndCtrlDStopShowResumeAndCloseWhilePause
     EXPECT_TRUE (runUntil ([&] { return blocks > afterClose + 20; })) << "the host's audio goes on";
 }
 
+TEST_P (DebuggerWindowTest, GutterMarksStayOnTheirLinesWhenLoadThrowsUnsavedEditsAway)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    auto& document = editor.getSource().document;
+    const auto onDisk = editor.getSource().file.loadFileAsString();
+    ASSERT_TRUE (runUntil ([&] { return window.isPluginLoaded(); }));
+
+    const int marked[] = { 2, 5 };
+    editor.scrollToLine (0);
+    for (int line : marked)
+        clickGutter (editor, line);
+    ASSERT_TRUE (runUntil ([&] { return document.getBreakpoints (nullptr) == 2; }));
+
+    // An edit that is never saved, then Unload and Load: the file's text comes back.
+    clickOn (editor);
+    xdotool ({ "key", "ctrl+Home" });
+    xdotool ({ "type", "never saved " });
+    ASSERT_TRUE (runUntil ([&] { return document.getLine (0).startsWith ("never saved "); }));
+    clickOn (pane.getButton ("Unload"));
+    ASSERT_TRUE (runUntil ([&] { return !window.isPluginLoaded() && pane.getButton ("Load").isShowing(); }));
+    clickOn (pane.getButton ("Load"));
+    ASSERT_TRUE (runUntil ([&] { return window.isPluginLoaded() && document.getAllContent() == onDisk; }));
+
+    // As the screen shows it: the marked lines' gutter rows are filled, the others not.
+    auto* gutter = findChild<Code::Editor::GutterComponent> (editor);
+    ASSERT_NE (gutter, nullptr);
+    const int h = editor.getLineHeight();
+    const auto rowOnScreen = [&] (int line)
+    {
+        const int rowIndex = line - 1 - editor.getFirstLineOnScreen();
+        const auto row = gutter->getScreenBounds().withHeight (h).translated (0, rowIndex * h);
+        return OnScreen::countPixels (OnScreen::grab (row), StudioColours::vorladebug, 12);
+    };
+    const int filled = (gutter->getWidth() - 3) * h / 2;
+    const auto marksShown = [&]
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 100 && !shown; ++attempt)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            shown = rowOnScreen (2) > filled && rowOnScreen (5) > filled && rowOnScreen (3) == 0;
+        }
+        return shown;
+    };
+    EXPECT_TRUE (marksShown()) << "rows 2, 3, 5: " << rowOnScreen (2) << ", " << rowOnScreen (3) << ", "
+                               << rowOnScreen (5) << " of " << filled;
+    // What the gutter showed before the load is not what it shows whenever it is painted again,
+    // as the next scroll or resize paints it.
+    frame->repaint();
+    EXPECT_TRUE (marksShown()) << "rows 2, 3, 5 painted anew: " << rowOnScreen (2) << ", " << rowOnScreen (3) << ", "
+                               << rowOnScreen (5) << " of " << filled;
+    snapshot (window, juce::String ("breakpoints-after-load-") + GetParam().bundle + ".png");
+}
+
 TEST_P (DebuggerWindowTest, ANullPointerWriteShowsTheSalmonLineAndCtrlBThenLeavesNothing)
 {
     auto& window = open();
@@ -434,17 +492,16 @@ TEST_P (DebuggerWindowTest, WithoutTheDebuggerProgramTheDebugBuildIsUnloadedUnru
     EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
 }
 
-INSTANTIATE_TEST_SUITE_P (Deliverables, DebuggerWindowTest,
-                          testing::Values (Road{ IPlugin::Effect, "Tuvane",
-                                                 "        const float delay = time * sampleRate;", "delay", "",
-                                                 "if (mix > 0.9f) ", "        const float delay = time * sampleRate;",
-                                                 "        *static_cast<volatile int*> (nullptr) = 1;\n" },
-                                           Road{ IPlugin::Synth, "Orvane",
-                                                 "            const float bend = synth.brightness * shine() * sin "
-                                                 "(modulator += frequency);",
-                                                 "frequency", "A5 (440.000 Hz)", "if (synth.volume > 0.9f) ",
-                                                 "    struct Note : public Voice<MySynth>",
-                                                 "    void process (signal&, signal&) override\n    {\n"
-                                                 "        *static_cast<volatile int*> (nullptr) = 1;\n    }\n\n" }),
-                          [] (const auto& info) { return std::string (info.param.bundle); });
+INSTANTIATE_TEST_SUITE_P (
+    Deliverables, DebuggerWindowTest,
+    testing::Values (Road{ IPlugin::Effect, "Tuvane", "        const float delay = time * sampleRate;", "delay", "",
+                           "if (mix > 0.9f) ", "        const float delay = time * sampleRate;",
+                           "        *static_cast<volatile int*> (nullptr) = 1;\n" },
+                     Road{ IPlugin::Synth, "Orvane",
+                           "            const float bend = synth.brightness * shine() * sin "
+                           "(modulator += frequency);",
+                           "frequency", "69", "if (synth.volume > 0.9f) ", "    struct Note : public Voice<MySynth>",
+                           "    void process (signal&, signal&) override\n    {\n"
+                           "        *static_cast<volatile int*> (nullptr) = 1;\n    }\n\n" }),
+    [] (const auto& info) { return std::string (info.param.bundle); });
 } // namespace
