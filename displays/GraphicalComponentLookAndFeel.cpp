@@ -2,6 +2,7 @@
 
 #include "displays/PopupString.h"
 #include "framework-extensions/MenuItemSize.h"
+#include "framework-extensions/SectionHeaderFont.h"
 
 namespace drow
 {
@@ -40,7 +41,7 @@ void GraphicalComponent::LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& 
 void GraphicalComponent::LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                                   const juce::String& sectionName)
 {
-    g.setFont (juce::Font ("Arial", getPopupMenuFont().getHeight(), juce::Font::bold));
+    g.setFont (Framework::sectionHeaderFont (getPopupMenuFont().getHeight()));
     g.setColour (juce::Colour (0xff202020));
     g.drawFittedText (sectionName, area.getX() + 3, area.getY() + 2, area.getWidth() - 16, area.getHeight() - 2,
                       juce::Justification::centredLeft, 1);

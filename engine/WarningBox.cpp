@@ -8,6 +8,27 @@ namespace
 {
 bool hasDisplay() { return !juce::Desktop::getInstance().getDisplays().displays.isEmpty(); }
 
+/** The framework's warning box, which leaves the screen the moment it is answered. The framework
+    deletes an answered box only when its message loop comes round to it; until then the box still
+    lies over the window, and a click meant for what is below it goes to the box and is lost. At
+    start-up, while the message thread is busiest, that took the first click after OK. Leaving the
+    desktop waits until the display has taken the box's window away, so even a click that follows
+    while the message thread is still busy reaches the window below. */
+std::unique_ptr<juce::AlertWindow> makeBox (const juce::String& title, const juce::String& text)
+{
+    std::unique_ptr<juce::AlertWindow> box (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        title, text, TRANS ("OK"), {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+    // Return and Escape click the button too, so this is every way the box is answered.
+    for (auto* child : box->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->onClick = [answer = button->onClick, &window = *box]
+            {
+                answer();
+                window.removeFromDesktop();
+            };
+    return box;
+}
+
 void showOnMessageThread (const juce::String& title, const juce::String& text, WarningBox::Wait wait)
 {
     if (!hasDisplay())
@@ -15,10 +36,14 @@ void showOnMessageThread (const juce::String& title, const juce::String& text, W
         std::cerr << title << ": " << text << std::endl;
         return;
     }
+    auto box = makeBox (title, text);
     if (wait == WarningBox::Wait::untilClosed)
-        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, text);
-    else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
+    {
+        box->runModalLoop();
+        return;
+    }
+    // The framework deletes the box once it is answered.
+    box.release()->enterModalState (true, nullptr, true);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "studio/completion/AutoComplete.h"
 
 #include "framework-extensions/MenuItemSize.h"
+#include "framework-extensions/SectionHeaderFont.h"
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -86,7 +87,7 @@ void AutoComplete::LookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int
 void AutoComplete::LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                             const juce::String& name)
 {
-    g.setFont (juce::Font ("Arial", getPopupMenuFont().getHeight(), juce::Font::bold));
+    g.setFont (Framework::sectionHeaderFont (getPopupMenuFont().getHeight()));
     g.setColour (juce::Colour (0xff202020));
     g.drawFittedText (name, area.getX() + 3, area.getY(), area.getWidth() - 16, area.getHeight(),
                       juce::Justification::centredLeft, 1);
