@@ -1,4 +1,5 @@
 #include "platform/WebView.h"
+#include "platform/x11/ErrorTrap.h"
 
 #include <X11/Xlib.h>
 #include <cerrno>
@@ -45,44 +46,6 @@ bool waitForExit (pid_t pid, int timeoutMs)
     }
     return false;
 }
-
-/** Keeps X errors caused by our own requests away from the host's error handler, which may end the
-    process (Xlib's default does). Our windows can vanish under us at any time: the host may
-    destroy its window before ours, and the helper's window goes when it ends. Other connections'
-    errors still reach the handler that was there. Message thread only, like the rest. */
-class ErrorTrap
-{
-public:
-    explicit ErrorTrap (Display* d)
-        : display (d)
-    {
-        trapped = display;
-        previous = XSetErrorHandler (handle);
-    }
-
-    ~ErrorTrap()
-    {
-        // Errors come back asynchronously: take in all that our requests caused while ours is set.
-        XSync (display, False);
-        XSetErrorHandler (previous);
-        trapped = nullptr;
-    }
-
-    ErrorTrap (const ErrorTrap&) = delete;
-    ErrorTrap& operator= (const ErrorTrap&) = delete;
-
-private:
-    static int handle (Display* d, XErrorEvent* event)
-    {
-        if (d == trapped)
-            return 0;
-        return previous != nullptr ? previous (d, event) : 0;
-    }
-
-    Display* display;
-    static inline Display* trapped = nullptr;
-    static inline XErrorHandler previous = nullptr;
-};
 
 juce::String describeExit (int status)
 {

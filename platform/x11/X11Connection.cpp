@@ -1,4 +1,5 @@
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/ErrorTrap.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,8 +27,8 @@ bool hasProperty (Display* d, Window window, Atom property)
 
 X11Connection::X11Connection()
 {
-    // Xlib's error handler is one for the whole process; the framework's, in place once it has a
-    // window, also takes a failed request of ours (a window that went away) without ending it.
+    // A request about a window that has gone fails; each request is made under an error trap of
+    // our own, since the handler in place when it fails may be one that ends the process.
     auto* d = XOpenDisplay (nullptr);
     display = d;
     if (d == nullptr)
@@ -52,6 +53,7 @@ unsigned long X11Connection::topLevelOf (unsigned long window)
     if (d == nullptr || window == 0)
         return 0;
 
+    ErrorTrap trap (d);
     Window current = window, topmost = 0;
 
     for (;;)
@@ -77,8 +79,8 @@ void X11Connection::watchProperties (unsigned long window)
 {
     if (auto* d = asDisplay (display))
     {
+        ErrorTrap trap (d);
         XSelectInput (d, window, PropertyChangeMask);
-        XFlush (d);
     }
 }
 
@@ -88,6 +90,7 @@ void X11Connection::watchAncestors (unsigned long window)
     if (d == nullptr)
         return;
 
+    ErrorTrap trap (d);
     for (Window current = window; current != 0;)
     {
         XSelectInput (d, current, PropertyChangeMask);
@@ -105,7 +108,10 @@ void X11Connection::watchAncestors (unsigned long window)
 bool X11Connection::isManaged (unsigned long window)
 {
     auto* d = asDisplay (display);
-    return d != nullptr && window != 0 && hasProperty (d, window, wmStateAtom);
+    if (d == nullptr || window == 0)
+        return false;
+    ErrorTrap trap (d);
+    return hasProperty (d, window, wmStateAtom);
 }
 
 bool X11Connection::isFullScreen (unsigned long window)
@@ -114,6 +120,7 @@ bool X11Connection::isFullScreen (unsigned long window)
     if (d == nullptr)
         return false;
 
+    ErrorTrap trap (d);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;

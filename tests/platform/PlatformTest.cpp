@@ -1,9 +1,11 @@
 #include "platform/FileOperations.h"
 #include "platform/PluginBundle.h"
 #include "platform/Toolchain.h"
+#include "platform/x11/X11Connection.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,3 +118,26 @@ TEST (ToolchainTest, CompileAndLinkLinesBecomeOnesThisLinkerLoads)
                    "-Wl,-z,defs" }));
 }
 } // namespace
+
+TEST (X11ConnectionTest, AWindowThatIsGoneIsAnsweredWithoutEndingTheProcess)
+{
+    X11Connection x11;
+    ASSERT_TRUE (x11.isOpen());
+    auto* other = XOpenDisplay (nullptr);
+    ASSERT_NE (other, nullptr);
+    const auto gone = XCreateSimpleWindow (other, DefaultRootWindow (other), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow (other, gone);
+    XSync (other, False);
+
+    // Xlib's own handler ends the process on any error, and a host may leave it in place; the
+    // host's window, and with it ours, can go at any moment.
+    const auto hostsHandler = XSetErrorHandler (nullptr);
+    EXPECT_EQ (x11.topLevelOf (gone), 0u);
+    x11.watchAncestors (gone);
+    x11.watchProperties (gone);
+    EXPECT_FALSE (x11.isManaged (gone));
+    EXPECT_FALSE (x11.isFullScreen (gone));
+    EXPECT_FALSE (x11.drainEvents (gone));
+    XSetErrorHandler (hostsHandler);
+    XCloseDisplay (other);
+}
