@@ -620,6 +620,10 @@ TEST_P (DebuggerCallsTest, CallsMadeWhilePausedReachTheMiniPluginOnceAndInOrderW
 
         debugger.removeBreakpoint ({ juce::File (VEMO_CALLS_SOURCE), breakpointLine });
         debugger.resume();
+        // Until the driver's word that the program goes on has been read, blocks make no request
+        // and would carry none of the calls; so no block runs before it.
+        ASSERT_TRUE (pollUntil (debugger, [&] { return (state->getFlags() & (Flag::stopped | Flag::paused)) == 0; }))
+            << console;
 
         // The first block that is not passed by takes the late reply: the effect plays what the
         // stopped call made (the synth starts its voices afresh after a pause, so its late block
