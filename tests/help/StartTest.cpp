@@ -46,7 +46,7 @@ protected:
         juce::Rectangle<float> ink;
         // The layout makes a glyph of each character but the blanks after a line's first word
         // (and the line break that ends a line of words), so glyph g is the run's g-th such character.
-        const auto& text = texts[0].getText();
+        const auto text = texts[0].getText();
         const auto hasGlyph = [&text] (int i)
         {
             if (!juce::CharacterFunctions::isWhitespace (text[i]))
