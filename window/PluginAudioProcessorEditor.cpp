@@ -344,8 +344,10 @@ void PluginAudioProcessorEditor::timerCallback()
     if (firstTick)
     {
         firstTick = false;
+        // Only a real change of size: every resize of an open window leaves a host's embedding
+        // (the framework's own among them) a delayed callback, which crashes a host that closes
+        // the window before it runs.
         const auto size = WindowLayout::firstSize (studio.isVisible(), scale);
-        setSize (size.x, size.y - 1);
         setSize (size.x, size.y);
         attachNSWindow();
     }

@@ -6,7 +6,8 @@
 
 /** The window a host puts a plug-in's view in; closing it deletes the view. It notes whether the
     plug-in ever resized it from a thread other than the host's message thread, which a host's
-    window does not survive for long. */
+    window does not survive for long, and counts the changes of size that the plug-in made to its
+    view (not those that the window manager, sizing this window, made to it). */
 class HostWindow : public juce::DocumentWindow
 {
 public:
@@ -23,7 +24,16 @@ public:
     {
         if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
             resizedOffThread = true;
+        if (!fittingView && child->getBounds() != lastViewBounds)
+            ++resizesByPlugin;
+        lastViewBounds = child->getBounds();
         juce::DocumentWindow::childBoundsChanged (child);
+    }
+
+    void resized() override
+    {
+        const juce::ScopedValueSetter<bool> fitting (fittingView, true);
+        juce::DocumentWindow::resized();
     }
 
     /** Runs the message loop until the condition holds, for at most a minute; returns the condition. */
@@ -36,4 +46,9 @@ public:
     }
 
     std::atomic<bool> resizedOffThread{ false };
+    std::atomic<int> resizesByPlugin{ 0 };
+
+private:
+    bool fittingView = false;
+    juce::Rectangle<int> lastViewBounds;
 };

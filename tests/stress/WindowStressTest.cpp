@@ -130,12 +130,17 @@ TEST_P (WindowStressTest, TheWindowComesAndGoesAndEachOpeningPlaysTheNewBuild)
         auto window = std::make_unique<HostWindow> (instance->createEditorIfNeeded());
         ASSERT_NE (window->getContentComponent(), nullptr) << k;
         const auto* view = window->getContentComponent();
+        const int resizesAtOpening = window->resizesByPlugin;
         EXPECT_TRUE (view->getWidth() >= 100 && view->getWidth() <= 8192 && view->getHeight() >= 100
                      && view->getHeight() <= 8192)
             << k << ": " << view->getWidth() << " x " << view->getHeight();
         // The window loads the mini plugin once it is open, and the host learns its controls.
         ASSERT_TRUE (HostWindow::runUntil ([&] { return first.getName (32) == name; })) << k << " " << name;
         ASSERT_TRUE (blocksPass (4)) << "the audio thread stopped while the window opened";
+        // Every size the state above asks for is refused, so the window opened at the size it
+        // keeps. Resizing itself all the same, unasked, it would leave the host's embedding a
+        // callback for each change that a window closed meanwhile does not survive.
+        EXPECT_EQ (window->resizesByPlugin, resizesAtOpening) << k << ": the plug-in resized its open window unasked";
         if (k % 4 == 1)
         {
             // Closed, and opened again at once.
