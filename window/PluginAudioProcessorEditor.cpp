@@ -344,11 +344,15 @@ void PluginAudioProcessorEditor::timerCallback()
     if (firstTick)
     {
         firstTick = false;
-        // Only a real change of size: every resize of an open window leaves a host's embedding
+        // The layout runs even when the size is already right, but the window is resized only
+        // when its size really changes: every resize of an open window leaves a host's embedding
         // (the framework's own among them) a delayed callback, which crashes a host that closes
         // the window before it runs.
         const auto size = WindowLayout::firstSize (studio.isVisible(), scale);
-        setSize (size.x, size.y);
+        if (getWidth() == size.x && getHeight() == size.y)
+            resized();
+        else
+            setSize (size.x, size.y);
         attachNSWindow();
     }
 
