@@ -407,6 +407,20 @@ int Component::findTab (const juce::String& name) const
     return names.indexOf (name);
 }
 
+int Component::consoleTab() const
+{
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (tabs.getTabContentComponent (i) == &console)
+            return i;
+    return -1;
+}
+
+int Component::beforeConsole (int position) const
+{
+    const int at = consoleTab();
+    return juce::jmin (position, at >= 0 ? at : tabs.getNumTabs());
+}
+
 bool Component::hasConsole() const
 {
     return findTab ("Debug") >= 0 || findTab ("Errors") >= 0 || findTab ("Output") >= 0;
@@ -423,11 +437,7 @@ void Component::plotImpulseResponse (const juce::File& recording)
     impulsePlot.plot (samples, (float) sampleRate);
 
     if (findTab ("Impulse") < 0)
-    {
-        // The console's tab stays the last one, where it is looked for when it is replaced.
-        const int at = hasConsole() ? tabs.getNumTabs() - 1 : -1;
-        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, at);
-    }
+        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, beforeConsole (tabs.getNumTabs()));
     tabs.setCurrentTabIndex (findTab ("Impulse"), true);
     resized();
 }
@@ -436,12 +446,11 @@ void Component::setConsole (Console::Mode m, bool keepText)
 {
     if (console.mode == m)
         return;
-    if (hasConsole())
+    if (const int shown = consoleTab(); shown >= 0)
     {
-        const int last = tabs.getNumTabs() - 1;
-        if (tabs.getCurrentTabIndex() == last)
+        if (tabs.getCurrentTabIndex() == shown)
             tabs.setCurrentTabIndex (0);
-        tabs.removeTab (last);
+        tabs.removeTab (shown);
     }
     if (!keepText || m == Console::debug)
         console.clear();
@@ -631,7 +640,7 @@ void Component::background (const juce::String& imagePath)
             editor = editors.editors.add (new Editor (project.background, project, tokeniser));
             editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
         }
-        tabs.addTab ("Background", vorlagrey, editor, false, juce::jmin (3, tabs.getNumTabs()));
+        tabs.addTab ("Background", vorlagrey, editor, false, beforeConsole (3));
     }
     if (auto* editor = getBackgroundEditor())
     {

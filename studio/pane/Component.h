@@ -117,6 +117,10 @@ private:
     void setFontHeight (float);
     std::pair<juce::String, int> runNewProjectDialog();
     int findTab (const juce::String& name) const;
+    /** The tab that shows the console, or -1. It is always the last tab. */
+    int consoleTab() const;
+    /** A tab position no further than the console's tab, which stays the last. */
+    int beforeConsole (int position) const;
     void finishDebugging();
     /** The debugger's session has stopped at an exception. */
     bool stoppedAtException() const;

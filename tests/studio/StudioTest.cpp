@@ -221,6 +221,44 @@ TEST_F (StudioTest, ADroppedPictureBecomesTheBackgroundTabAndIsSaved)
     ASSERT_TRUE (studio.load ("Fuzz"));
     EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.k", "Background" }));
 }
+
+TEST_F (StudioTest, TheConsoleTabStaysLastWhenAPictureIsDroppedAndGoesWithTheConsole)
+{
+    auto fuzz = openFuzz (3);
+    auto& studio = fuzz->studio;
+    auto& project = fuzz->project;
+    const auto names = [&] { return studio.getTabs().getTabNames(); };
+    const auto file = plugins.getFile().getChildFile ("back.png");
+    {
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 8, 8, true), png);
+        file.replaceWithData (png.getData(), png.getDataSize());
+    }
+
+    // The mini plugin prints: its text shows on the "Output" tab.
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    studio.getConsole().post ("hello\n");
+    studio.update();
+    ASSERT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Output" }));
+
+    // A picture dropped now goes in before the console's tab.
+    studio.background (file.getFullPathName());
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background", "Output" }));
+
+    // A build takes the console's tab away, and only that; its failure shows "Errors", again last.
+    project.sources[0].document.replaceAllContent ("extern \"C\" int fixtureValue() { return 1 }\n");
+    studio.keyPressed (command ('b'));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background" }));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background", "Errors" }));
+
+    project.sources[0].document.replaceAllContent (exporting (4));
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background" }));
+    EXPECT_FALSE (studio.hasConsole());
+}
 } // namespace
 
 namespace
