@@ -98,11 +98,12 @@ juce::TextButton& Component::getButton (const juce::String& name)
 //==================================================================================================
 void Component::update()
 {
-    // A message box inside an update lets the timer through again; that tick of this studio
-    // returns at once. Another studio's ticks go on: they are of another window.
-    if (updating)
+    // A message box inside an update lets the timers through again, of this window and of every
+    // other plug-in window in the process: none of their ticks runs until that update is over.
+    static bool busy = false;
+    if (busy)
         return;
-    const juce::ScopedValueSetter<bool> running (updating, true);
+    const juce::ScopedValueSetter<bool> running (busy, true);
 
     auto* processor = host != nullptr ? host->getProcessor() : nullptr;
     const IPlugin* plugin = nullptr;

@@ -147,8 +147,6 @@ private:
     std::unique_ptr<Debugger> debugger;
     Framework::ButtonPress press;
     bool debugging = false;
-    /** Set while update() runs. */
-    bool updating = false;
     float fontHeight = 10.0f;
 
     JUCE_DECLARE_NON_COPYABLE (Component)
