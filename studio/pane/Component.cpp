@@ -43,12 +43,12 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     const juce::Colour grey128 (128, 128, 128);
     setUpButton (resume, "Resume", vorladebug, vorladebug, false, both);
     setUpButton (debugButton, "Debug", vorlagrey, vorladebug, true, both);
-    // Help and Build act on the press and set their own state there; a click that flipped it again
-    // on the release would undo what the press showed.
+    // Help acts on the press and sets its own state there; a click that flipped it again on the
+    // release would undo what the press showed.
     setUpButton (help, "Help", vorlagrey, grey128, false, both);
     setUpButton (saveButton, "Save", vorlagrey, grey128, false, both);
     setUpButton (loadButton, "Unload", vorlagrey, grey128, false, both);
-    setUpButton (buildButton, "Build", vorlagrey, vorlablue, false, juce::Button::ConnectedOnLeft);
+    setUpButton (buildButton, "Build", vorlagrey, vorlablue, true, juce::Button::ConnectedOnLeft);
     resume.setVisible (false);
 
     addChildComponent (plot);
@@ -287,7 +287,6 @@ void Component::rebuild()
     setConsole (Console::none, false);
     builder.reset(); // a running compiler is killed first
     builder = std::make_unique<Builder> (project, mode, host);
-    buildButton.setToggleState (true, juce::dontSendNotification);
 }
 
 void Component::setDebugger (Debugger* d)
@@ -765,6 +764,13 @@ void Component::buttonClicked (juce::Button* b)
         resetLocation();
         if (debugger != nullptr)
             debugger->resume();
+    }
+    else if (b == &buildButton)
+    {
+        // The click has just flipped the button. Once clicked it stays on until the build ends:
+        // the flip of a second click, while that build runs, is undone, and a build that ended
+        // before the release leaves it off.
+        buildButton.setToggleState (builder != nullptr, juce::dontSendNotification);
     }
 }
 

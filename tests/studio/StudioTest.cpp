@@ -59,7 +59,7 @@ TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithThe
 
     host.getProcessor()->suspended = true;
     EXPECT_TRUE (studio.keyPressed (command ('b')));
-    EXPECT_TRUE (studio.getButton ("Build").getToggleState());
+    EXPECT_FALSE (studio.getButton ("Build").getToggleState()); // only a click lights it
     ASSERT_TRUE (tickUntilIdle (studio));
     EXPECT_EQ (host.value, 41);
     EXPECT_EQ (studio.getStatusBar().getText(), "");
