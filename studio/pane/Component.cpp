@@ -43,12 +43,12 @@ Component::Component (IPlugin::Type t, Template<5>& p, Host* h)
     const juce::Colour grey128 (128, 128, 128);
     setUpButton (resume, "Resume", vorladebug, vorladebug, false, both);
     setUpButton (debugButton, "Debug", vorlagrey, vorladebug, true, both);
-    // Help and Build act on the press and set their own state there; a click that flipped it again
-    // on the release would undo what the press showed.
+    // Help acts on the press and sets its own state there; a click that flipped it again on the
+    // release would undo what the press showed.
     setUpButton (help, "Help", vorlagrey, grey128, false, both);
     setUpButton (saveButton, "Save", vorlagrey, grey128, false, both);
     setUpButton (loadButton, "Unload", vorlagrey, grey128, false, both);
-    setUpButton (buildButton, "Build", vorlagrey, vorlablue, false, juce::Button::ConnectedOnLeft);
+    setUpButton (buildButton, "Build", vorlagrey, vorlablue, true, juce::Button::ConnectedOnLeft);
     resume.setVisible (false);
 
     addChildComponent (plot);
@@ -98,11 +98,12 @@ juce::TextButton& Component::getButton (const juce::String& name)
 //==================================================================================================
 void Component::update()
 {
-    // A message box inside an update lets the timer through again; that tick of this studio
-    // returns at once. Another studio's ticks go on: they are of another window.
-    if (updating)
+    // A message box inside an update lets the timers through again, of this window and of every
+    // other plug-in window in the process: none of their ticks runs until that update is over.
+    static bool busy = false;
+    if (busy)
         return;
-    const juce::ScopedValueSetter<bool> running (updating, true);
+    const juce::ScopedValueSetter<bool> running (busy, true);
 
     auto* processor = host != nullptr ? host->getProcessor() : nullptr;
     const IPlugin* plugin = nullptr;
@@ -286,7 +287,6 @@ void Component::rebuild()
     setConsole (Console::none, false);
     builder.reset(); // a running compiler is killed first
     builder = std::make_unique<Builder> (project, mode, host);
-    buildButton.setToggleState (true, juce::dontSendNotification);
 }
 
 void Component::setDebugger (Debugger* d)
@@ -407,6 +407,20 @@ int Component::findTab (const juce::String& name) const
     return names.indexOf (name);
 }
 
+int Component::consoleTab() const
+{
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (tabs.getTabContentComponent (i) == &console)
+            return i;
+    return -1;
+}
+
+int Component::beforeConsole (int position) const
+{
+    const int at = consoleTab();
+    return juce::jmin (position, at >= 0 ? at : tabs.getNumTabs());
+}
+
 bool Component::hasConsole() const
 {
     return findTab ("Debug") >= 0 || findTab ("Errors") >= 0 || findTab ("Output") >= 0;
@@ -423,11 +437,7 @@ void Component::plotImpulseResponse (const juce::File& recording)
     impulsePlot.plot (samples, (float) sampleRate);
 
     if (findTab ("Impulse") < 0)
-    {
-        // The console's tab stays the last one, where it is looked for when it is replaced.
-        const int at = hasConsole() ? tabs.getNumTabs() - 1 : -1;
-        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, at);
-    }
+        tabs.addTab ("Impulse", vorlagrey, &impulsePlot, false, beforeConsole (tabs.getNumTabs()));
     tabs.setCurrentTabIndex (findTab ("Impulse"), true);
     resized();
 }
@@ -436,12 +446,11 @@ void Component::setConsole (Console::Mode m, bool keepText)
 {
     if (console.mode == m)
         return;
-    if (hasConsole())
+    if (const int shown = consoleTab(); shown >= 0)
     {
-        const int last = tabs.getNumTabs() - 1;
-        if (tabs.getCurrentTabIndex() == last)
+        if (tabs.getCurrentTabIndex() == shown)
             tabs.setCurrentTabIndex (0);
-        tabs.removeTab (last);
+        tabs.removeTab (shown);
     }
     if (!keepText || m == Console::debug)
         console.clear();
@@ -631,7 +640,7 @@ void Component::background (const juce::String& imagePath)
             editor = editors.editors.add (new Editor (project.background, project, tokeniser));
             editor->setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), fontHeight, juce::Font::plain));
         }
-        tabs.addTab ("Background", vorlagrey, editor, false, juce::jmin (3, tabs.getNumTabs()));
+        tabs.addTab ("Background", vorlagrey, editor, false, beforeConsole (3));
     }
     if (auto* editor = getBackgroundEditor())
     {
@@ -755,6 +764,13 @@ void Component::buttonClicked (juce::Button* b)
         resetLocation();
         if (debugger != nullptr)
             debugger->resume();
+    }
+    else if (b == &buildButton)
+    {
+        // The click has just flipped the button. Once clicked it stays on until the build ends:
+        // the flip of a second click, while that build runs, is undone, and a build that ended
+        // before the release leaves it off.
+        buildButton.setToggleState (builder != nullptr, juce::dontSendNotification);
     }
 }
 

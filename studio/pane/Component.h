@@ -117,6 +117,10 @@ private:
     void setFontHeight (float);
     std::pair<juce::String, int> runNewProjectDialog();
     int findTab (const juce::String& name) const;
+    /** The tab that shows the console, or -1. It is always the last tab. */
+    int consoleTab() const;
+    /** A tab position no further than the console's tab, which stays the last. */
+    int beforeConsole (int position) const;
     void finishDebugging();
     /** The debugger's session has stopped at an exception. */
     bool stoppedAtException() const;
@@ -143,8 +147,6 @@ private:
     std::unique_ptr<Debugger> debugger;
     Framework::ButtonPress press;
     bool debugging = false;
-    /** Set while update() runs. */
-    bool updating = false;
     float fontHeight = 10.0f;
 
     JUCE_DECLARE_NON_COPYABLE (Component)

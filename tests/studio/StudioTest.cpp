@@ -59,7 +59,7 @@ TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithThe
 
     host.getProcessor()->suspended = true;
     EXPECT_TRUE (studio.keyPressed (command ('b')));
-    EXPECT_TRUE (studio.getButton ("Build").getToggleState());
+    EXPECT_FALSE (studio.getButton ("Build").getToggleState()); // only a click lights it
     ASSERT_TRUE (tickUntilIdle (studio));
     EXPECT_EQ (host.value, 41);
     EXPECT_EQ (studio.getStatusBar().getText(), "");
@@ -83,37 +83,58 @@ TEST_F (StudioTest, BuildingReplacesTheSoundAndASyntaxErrorKeepsTheOldOneWithThe
     EXPECT_FALSE (studio.errors()); // a new build takes the Errors tab away
 }
 
-TEST_F (StudioTest, AnUpdateLetThroughByAnotherStudiosUpdateStillRunsAndItsOwnReturns)
+TEST_F (StudioTest, WhileOneStudiosUpdateWaitsInAMessageBoxNoStudiosUpdateRuns)
 {
-    // While one window's update waits in a message box, the message loop delivers the timer
-    // ticks of every window, its own among them.
-    struct Reentering : TestHost
+    // The first update of studio a finds a message box in its way. While the box is up, the
+    // message loop goes on delivering the window timers' ticks, of a and of b alike.
+    struct Boxing : TestHost
     {
         using TestHost::TestHost;
         PluginAudioProcessor* getProcessor() const override
         {
-            if (std::exchange (reenter, false))
-                for (auto* s : studios)
-                    s->update();
+            if (std::exchange (box, false))
+                juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "Busy", "In an update.");
             return TestHost::getProcessor();
         }
-        mutable bool reenter = false;
+        mutable bool box = false;
+    };
+    struct Ticks : juce::Timer
+    {
+        void timerCallback() override
+        {
+            auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (box == nullptr)
+                return;
+            for (auto* s : studios)
+                s->update();
+            captions.add (studios[1]->getButton ("Unload").getButtonText());
+            if (captions.size() == 3)
+                box->exitModalState (0);
+        }
         std::vector<Code::Component*> studios;
+        juce::StringArray captions;
     };
 
     write ("Fuzz.cpp", exporting (1));
     Code::Template<5> projectA (IPlugin::Effect, "Fuzz"), projectB (IPlugin::Effect, "Fuzz");
-    Reentering hostA (plugins.getFile());
+    Boxing hostA (plugins.getFile());
     TestHost hostB (plugins.getFile());
     Code::Component a (IPlugin::Effect, projectA, &hostA), b (IPlugin::Effect, projectB, &hostB);
-    ASSERT_EQ (b.getButton ("Unload").getButtonText(), "Unload"); // as made, before its first tick
+    // As made, before a first update: nothing is loaded in either, yet both read "Unload".
+    ASSERT_EQ (b.getButton ("Unload").getButtonText(), "Unload");
 
-    hostA.studios = { &a, &b };
-    hostA.reenter = true;
+    Ticks ticks;
+    ticks.studios = { &a, &b };
+    ticks.startTimer (20);
+    hostA.box = true;
     a.update();
-    EXPECT_FALSE (hostA.reenter);
-    EXPECT_EQ (b.getButton ("Load").getButtonText(), "Load") << "the other window's tick ran: nothing is loaded there";
-    EXPECT_EQ (a.getButton ("Load").getButtonText(), "Load");
+    ticks.stopTimer();
+    EXPECT_EQ (ticks.captions, juce::StringArray ({ "Unload", "Unload", "Unload" }))
+        << "the other studio updated while a message box held an update";
+    EXPECT_EQ (a.getButton ("Load").getButtonText(), "Load"); // a's own update ran on after the box
+
+    b.update();
+    EXPECT_EQ (b.getButton ("Load").getButtonText(), "Load"); // and b's next tick runs again
 }
 
 TEST_F (StudioTest, AStudioChecksTheDebugRecordFormatWhenItIsMade)
@@ -220,6 +241,44 @@ TEST_F (StudioTest, ADroppedPictureBecomesTheBackgroundTabAndIsSaved)
     // Loaded again, the project shows its background in both views.
     ASSERT_TRUE (studio.load ("Fuzz"));
     EXPECT_EQ (studio.getTabs().getTabNames(), juce::StringArray ({ "Fuzz.k", "Background" }));
+}
+
+TEST_F (StudioTest, TheConsoleTabStaysLastWhenAPictureIsDroppedAndGoesWithTheConsole)
+{
+    auto fuzz = openFuzz (3);
+    auto& studio = fuzz->studio;
+    auto& project = fuzz->project;
+    const auto names = [&] { return studio.getTabs().getTabNames(); };
+    const auto file = plugins.getFile().getChildFile ("back.png");
+    {
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 8, 8, true), png);
+        file.replaceWithData (png.getData(), png.getDataSize());
+    }
+
+    // The mini plugin prints: its text shows on the "Output" tab.
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    studio.getConsole().post ("hello\n");
+    studio.update();
+    ASSERT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Output" }));
+
+    // A picture dropped now goes in before the console's tab.
+    studio.background (file.getFullPathName());
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background", "Output" }));
+
+    // A build takes the console's tab away, and only that; its failure shows "Errors", again last.
+    project.sources[0].document.replaceAllContent ("extern \"C\" int fixtureValue() { return 1 }\n");
+    studio.keyPressed (command ('b'));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background" }));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background", "Errors" }));
+
+    project.sources[0].document.replaceAllContent (exporting (4));
+    studio.keyPressed (command ('b'));
+    ASSERT_TRUE (tickUntilIdle (studio));
+    EXPECT_EQ (names(), juce::StringArray ({ "Fuzz.cpp", ".h", "Background" }));
+    EXPECT_FALSE (studio.hasConsole());
 }
 } // namespace
 

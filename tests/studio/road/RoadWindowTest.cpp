@@ -758,6 +758,28 @@ protected:
     static bool blue (juce::Colour c) { return c.getBlue() > c.getRed() + 40; }
     static bool grey (juce::Colour c) { return std::abs (c.getBlue() - c.getRed()) < 12; }
 
+    /** Waits until the screen shows a part of the window as a fresh paint of it does, all but
+        fewer than `limit` pixels; returns how many pixels differ in the end. */
+    int differingFromFreshPaint (juce::Rectangle<int> area, int limit)
+    {
+        int differing = 0;
+        waitFor (*frame,
+                 [&]
+                 {
+                     differing = differingPixels (onScreen (*window, area), window->createComponentSnapshot (area));
+                     return differing < limit;
+                 });
+        return differing;
+    }
+
+    /** The button's face once the screen shows the button as the window paints it now. */
+    juce::Colour drawn (juce::Button& button)
+    {
+        EXPECT_LT (differingFromFreshPaint (window->getLocalArea (&button, button.getLocalBounds()), 10), 10)
+            << "the screen never showed the button as it is now";
+        return face (button);
+    }
+
     /** Waits until the screen shows the button's face in that state. */
     bool shows (juce::Button& button, bool (*state) (juce::Colour))
     {
@@ -791,32 +813,55 @@ TEST_P (StudioWindowTest, BuildIsOnUntilItsBuildEndsAndGrownControlsLeaveNoGhost
     ASSERT_GT (at, 8);
     document.replaceAllContent (text.substring (0, at) + dials + text.substring (at));
 
-    // The window's timer, which advances a build step by step, stands still while the button is
-    // clicked: the build is held where it is.
+    // The window's timer, which advances a build step by step, stands still while the keys are
+    // pressed and the button clicked: each build is held where it is.
     auto& button = studio->getButton ("Build");
     ASSERT_TRUE (shows (button, grey));
-    window->stopTimer();
+    const auto stepOn = [&]
+    {
+        window->startTimer (50);
+        return waitFor (*frame,
+                        [&]
+                        {
+                            if (studio->getBuilder() == nullptr || studio->getBuilder()->getTask() < 0)
+                                return false;
+                            window->stopTimer();
+                            return true;
+                        });
+    };
+    const auto pressKeys = [&]
+    {
+        window->stopTimer();
+        xdotool ({ "key", "ctrl+b" });
+        return waitFor (*frame, [&] { return studio->getBuilder() != nullptr && studio->getBuilder()->getTask() < 0; });
+    };
+
+    // Cmd+B builds without lighting the button.
+    clickOn (editorOf (GetParam().tab));
+    ASSERT_TRUE (pressKeys());
+    EXPECT_FALSE (button.getToggleState());
+    EXPECT_TRUE (grey (drawn (button))) << face (button).toString();
+
+    // A click while it is off replaces that build with its own and lights the button.
+    ASSERT_TRUE (stepOn());
     Desktop::click (button);
     ASSERT_NE (studio->getBuilder(), nullptr);
+    EXPECT_LT (studio->getBuilder()->getTask(), 0) << "the click left the running build alone";
     EXPECT_TRUE (button.getToggleState());
-    EXPECT_TRUE (shows (button, blue)) << face (button).toString();
+    EXPECT_TRUE (blue (drawn (button))) << face (button).toString();
 
-    // One step on (the compiler runs), then a second click: it starts nothing, and the button
-    // stays on.
-    window->startTimer (50);
-    ASSERT_TRUE (waitFor (*frame,
-                          [&]
-                          {
-                              if (studio->getBuilder() == nullptr || studio->getBuilder()->getTask() < 0)
-                                  return false;
-                              window->stopTimer();
-                              return true;
-                          }));
+    // A second click while it is on starts nothing, and the button stays on.
+    ASSERT_TRUE (stepOn());
     Desktop::click (button);
     ASSERT_NE (studio->getBuilder(), nullptr);
     EXPECT_GE (studio->getBuilder()->getTask(), 0) << "the click started another build";
     EXPECT_TRUE (button.getToggleState());
-    EXPECT_TRUE (shows (button, blue)) << face (button).toString();
+    EXPECT_TRUE (blue (drawn (button))) << face (button).toString();
+
+    // Cmd+B now replaces the running build; the button stays on until the build ends.
+    ASSERT_TRUE (stepOn());
+    ASSERT_TRUE (pressKeys());
+    EXPECT_TRUE (blue (drawn (button))) << face (button).toString();
 
     finishBuild();
     ASSERT_EQ (studio->getStatusBar().getText(), "") << studio->getConsole().getView().getText();
@@ -828,15 +873,9 @@ TEST_P (StudioWindowTest, BuildIsOnUntilItsBuildEndsAndGrownControlsLeaveNoGhost
     ASSERT_GT (bottomAfter, bottomBefore + 30);
     const auto oldPanel =
         juce::Rectangle<int> (8, bottomBefore - 20, 384, 60).getIntersection (window->getLocalBounds());
-    int differing = 0;
-    EXPECT_TRUE (waitFor (*frame,
-                          [&]
-                          {
-                              differing = differingPixels (onScreen (*window, oldPanel),
-                                                           window->createComponentSnapshot (oldPanel));
-                              return differing < 20;
-                          }))
-        << differing << " pixels of " << oldPanel.toString() << " still show what was there before the build";
+    const int differing = differingFromFreshPaint (oldPanel, 20);
+    EXPECT_LT (differing, 20) << differing << " pixels of " << oldPanel.toString()
+                              << " still show what was there before the build";
 }
 
 TEST_P (StudioWindowTest, ThePlotsCrossTakesItOffTheScreenUntilNewDataComes)
