@@ -1,6 +1,7 @@
 #include "benchmarks/Figure.h"
 #include "engine/PluginAudioProcessor.h"
 #include "platform/PluginBundle.h"
+#include "studio/build/BuilderTool.h"
 #include "studio/projects/ProjectFolder.h"
 #include "window/studio/StudioHost.h"
 
@@ -16,18 +17,16 @@ double elapsedMs (Clock::time_point start)
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-/** One run of clang++ with these arguments in that folder, in milliseconds; -1 when it failed. */
-double runClang (const juce::StringArray& arguments, const juce::File& folder)
+/** One step's process run bare, as the Build starts it but waited for at once; in milliseconds,
+    -1 when it failed. */
+double runBare (const Code::Builder::Command& command, const juce::File& folder)
 {
-    juce::StringArray command ("clang++");
-    command.addArray (arguments);
-    const auto previous = juce::File::getCurrentWorkingDirectory();
-    folder.setAsCurrentWorkingDirectory();
     const auto start = Clock::now();
-    juce::ChildProcess p;
-    const bool started = p.start (command, 0);
-    previous.setAsCurrentWorkingDirectory();
-    if (!started || !p.waitForProcessToFinish (60000) || p.getExitCode() != 0)
+    Code::Builder::Tool tool (command.commandLine, folder);
+    juce::String output;
+    tool.getOutput (output);
+    if (!tool.hasStarted() || !tool.waitForProcessToFinish (60000) || tool.getExitCode() != 0
+        || !command.writes.existsAsFile())
         return -1.0;
     return elapsedMs (start);
 }
@@ -85,7 +84,15 @@ std::vector<Figure> measureAll()
 
     // A run that never hears its new code counts as far over any target.
     constexpr double failed = 1.0e9;
-    std::vector<double> builds;
+    constexpr int tickMs = 50;
+    struct Run
+    {
+        double ms = failed;
+        int ticks = 0; // the studio's updates from pressing Build to the block that is heard
+        int steps = 0; // the builder's steps that those updates ran
+    };
+    std::vector<Run> builds;
+    std::vector<double> floors;
     bool includeBuilt = false;
     {
         PluginAudioProcessor processor (IPlugin::Effect);
@@ -100,24 +107,35 @@ std::vector<Figure> measureAll()
         studio.setMode (1);
         auto& source = project.sources[2].document; // the .k file
         const auto text = source.getAllContent();
+        int buildMode = 0;
 
         // Presses Build and ticks the studio as the window's 50 ms timer does, playing a block
         // after each tick, until a block carries the new gain.
-        const auto buildAndHear = [&] (float gain) -> double
+        const auto buildAndHear = [&] (float gain)
         {
             source.replaceAllContent (withGain (text, gain));
             const auto start = Clock::now();
             studio.rebuild();
+            Run run;
             for (int tick = 0; tick < 1200; ++tick)
             {
                 studio.update();
+                if (auto* builder = studio.getBuilder())
+                {
+                    run.steps = builder->getTask() + 1;
+                    buildMode = builder->getMode();
+                }
                 if (std::abs (play (processor) - gain) < 1.0e-4f)
-                    return elapsedMs (start);
-                const auto next = start + std::chrono::milliseconds (50 * (tick + 1));
+                {
+                    run.ms = elapsedMs (start);
+                    run.ticks = tick + 1;
+                    return run;
+                }
+                const auto next = start + std::chrono::milliseconds (tickMs * (tick + 1));
                 std::this_thread::sleep_until (next);
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
             }
-            return failed; // the new code was never heard
+            return Run{}; // the new code was never heard
         };
         const auto finish = [&]
         {
@@ -127,35 +145,46 @@ std::vector<Figure> measureAll()
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
             }
         };
+
+        // The floor: the work that the Build waits for, the same effect's compile and link, with
+        // the Build's own command lines run back to back, without the update cycle.
+        const auto compileAndLinkBare = [&]
+        {
+            const Code::Builder bare (project, buildMode, nullptr);
+            const auto compile = bare.compileCommand (false), link = bare.linkCommand();
+            const auto c = runBare (compile, bare.sourceFolder);
+            const auto l = c >= 0.0 ? runBare (link, bare.sourceFolder) : -1.0;
+            if (c >= 0.0 && l >= 0.0)
+                floors.push_back (c + l);
+            compile.writes.deleteFile();
+            link.writes.deleteFile();
+        };
+
         buildAndHear (0.9f); // the first build also compiles the shared object, include.o
         finish();
         includeBuilt = root.getChildFile ("include/include.o").existsAsFile();
+        // Build and floor take turns, so that a machine busy for a while slows both alike.
         for (int run = 0; run < 5; ++run)
         {
             builds.push_back (buildAndHear (0.5f + 0.05f * (float) run));
             finish();
+            compileAndLinkBare();
         }
-    }
-
-    // The floor: a bare compile and link of a file that includes only <cmath>.
-    const auto bare = work.getChildFile ("bare");
-    bare.createDirectory();
-    bare.getChildFile ("bare.cpp")
-        .replaceWithText ("#include <cmath>\nextern \"C\" float f (float x) { return std::sin (x); }\n");
-    std::vector<double> floors;
-    for (int run = 0; run < 5; ++run)
-    {
-        const auto c = runClang ({ "-c", "bare.cpp", "-fPIC", "-o", "bare.o" }, bare);
-        const auto l = runClang ({ "-shared", "bare.o", "-o", "bare.so" }, bare);
-        if (c >= 0 && l >= 0)
-            floors.push_back (c + l);
     }
     PluginBundle::useBundleAt ({});
     root.deleteRecursively();
     work.deleteRecursively();
 
-    return { { "build: Build to first block of the .k effect (include.o built) vs bare <cmath> compile+link", "ms",
-               includeBuilt ? median (builds) : failed, median (floors), 2.0 } };
+    // The update cycle runs one step a tick, so each step may wait up to a tick for its turn; the
+    // ticks that wait for a running compile or link overlap the floor's own time.
+    std::sort (builds.begin(), builds.end(), [] (const Run& x, const Run& y) { return x.ms < y.ms; });
+    const auto middle = builds[builds.size() / 2];
+    const double bareMs = median (floors);
+    const double allowedMs = bareMs + middle.steps * tickMs;
+    const auto name = "build: Build to first block of the .k effect (include.o built; " + std::to_string (middle.ticks)
+                      + " ticks, " + std::to_string (middle.steps)
+                      + " steps) vs its compile+link run bare, + 50 ms a step";
+    return { { name, "ms", includeBuilt ? middle.ms : failed, bareMs, bareMs > 0.0 ? allowedMs / bareMs : 1.0 } };
 }
 
 const Figures::Entry entry ("studio build", measureAll);

@@ -113,17 +113,22 @@ void Builder::fail (const juce::String& why)
     output << why << "\n";
 }
 
-void Builder::start (const juce::StringArray& arguments, const juce::File& writes)
+Builder::Command Builder::command (const juce::StringArray& arguments, const juce::File& writes) const
+{
+    juce::StringArray commandLine (compiler);
+    commandLine.addArray (Platform::toolchainArguments (arguments));
+    return { commandLine, writes };
+}
+
+void Builder::start (const Command& c)
 {
     tool.reset();
     // A file left by an earlier build must not pass for this step's result.
-    writes.deleteFile();
-    toolWrites = writes;
+    c.writes.deleteFile();
+    toolWrites = c.writes;
     toolOutputStart = output.length();
 
-    juce::StringArray commandLine (compiler);
-    commandLine.addArray (Platform::toolchainArguments (arguments));
-    tool = std::make_unique<Tool> (commandLine, sourceFolder);
+    tool = std::make_unique<Tool> (c.commandLine, sourceFolder);
     if (!tool->hasStarted())
     {
         tool.reset();
@@ -208,21 +213,18 @@ void Builder::save()
         fail ("The project could not be saved; nothing was built, so the edits are kept.");
 }
 
-void Builder::compileEffect()
+Builder::Command Builder::compileCommand (bool synth) const
 {
+    const juce::String wrapper (synth ? "VSynth" : "VEffect");
     juce::StringArray a{ "-c" };
-    a.add (isVorla() ? path (includeFolder, "/VEffect.cpp") : path (project.name, ".cpp"));
+    a.add (isVorla() ? path (includeFolder, "/" + wrapper + ".cpp") : path (project.name, ".cpp"));
     a.addArray (compileOptions());
-    start (a, sourceFolder.getChildFile (isVorla() ? "VEffect.o" : project.name + ".o"));
+    return command (a, sourceFolder.getChildFile (isVorla() ? wrapper + ".o" : project.name + ".o"));
 }
 
-void Builder::compileSynth()
-{
-    juce::StringArray a{ "-c" };
-    a.add (isVorla() ? path (includeFolder, "/VSynth.cpp") : path (project.name, ".cpp"));
-    a.addArray (compileOptions());
-    start (a, sourceFolder.getChildFile (isVorla() ? "VSynth.o" : project.name + ".o"));
-}
+void Builder::compileEffect() { start (compileCommand (false)); }
+
+void Builder::compileSynth() { start (compileCommand (true)); }
 
 void Builder::compileNote()
 {
@@ -230,7 +232,7 @@ void Builder::compileNote()
         return;
     juce::StringArray a{ "-c", path (project.name, "Note.cpp") };
     a.addArray (compileOptions());
-    start (a, sourceFolder.getChildFile (project.name + "Note.o"));
+    start (command (a, sourceFolder.getChildFile (project.name + "Note.o")));
 }
 
 void Builder::includes()
@@ -242,12 +244,12 @@ void Builder::includes()
     {
         juce::StringArray a{ "-c", path (includeFolder, "/include.cpp"), "-o", path (includeFolder, "/include.o") };
         a.addArray (compileOptions());
-        start (a, object);
+        start (command (a, object));
     }
     refreshIncludes = false;
 }
 
-void Builder::link()
+Builder::Command Builder::linkCommand() const
 {
     auto a = linkOptions();
     const bool synth = project.type == IPlugin::Synth;
@@ -260,8 +262,10 @@ void Builder::link()
             a.add (path (project.name, "Note.o"));
     }
     a.addArray ({ "-o", path (project.name, ".dylib") });
-    start (a, sourceFolder.getChildFile (libraryName()));
+    return command (a, sourceFolder.getChildFile (libraryName()));
 }
+
+void Builder::link() { start (linkCommand()); }
 
 void Builder::clean()
 {

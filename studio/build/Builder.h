@@ -58,6 +58,18 @@ public:
     juce::StringArray compileOptions() const;
     juce::StringArray linkOptions() const;
 
+    /** What a compile or link step runs, in sourceFolder: the whole command line, as this
+        machine's toolchain takes it, and the file the step must write. */
+    struct Command
+    {
+        juce::StringArray commandLine;
+        juce::File writes;
+    };
+
+    /** The main compile of an effect (compileEffect) or of a synth (compileSynth). */
+    Command compileCommand (bool synth) const;
+    Command linkCommand() const;
+
     /** folder + suffix without double quotes; relative to the project's folder when the folder is
         a path, unchanged when it is a plain name. */
     juce::String path (const juce::String& folder, const juce::String& suffix) const;
@@ -83,7 +95,8 @@ public:
 protected:
     /** Starts one step's process; the step succeeds only when it exits with status 0 and the
         file it was meant to write exists. */
-    void start (const juce::StringArray& arguments, const juce::File& writes);
+    void start (const Command&);
+    Command command (const juce::StringArray& arguments, const juce::File& writes) const;
     void finishTool();
     void fail (const juce::String& why);
     bool isVorla() const { return (mode & ModeBit::vorla) != 0; }

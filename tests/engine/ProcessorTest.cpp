@@ -153,11 +153,11 @@ TEST (ProcessorStateTest, ValuesSurviveTheWindowClosingAndComeBackWhenItOpens)
     fx.restore (state);
 
     auto* window = fx.open();
+    ASSERT_NE (window, nullptr) << "no window opened, so none can close";
     EXPECT_EQ (fx.processor->getParameter (0), 1.5f);
     EXPECT_EQ (fx.processor->getParameter (1), 1000.0f);
     fx.processor->setParameter (1, 2000.0f);
     fx.close (window);
-    EXPECT_EQ (window == nullptr, false);
     EXPECT_FALSE (fx.processor->getLibrary()->isOpen());
 
     // Saved with the window closed, the state still holds the last values.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -199,11 +200,33 @@ TEST_F (ExamplePlayerTest, CycleJumpsBackAWholeBlockToTheSameOffsetAfterItsStart
     EXPECT_NEAR (player.midiTime.load(), before - cycleLength + blockSeconds, 1e-9);
     EXPECT_EQ (player.midiSample.load(), (std::int64_t) (rate * (before - cycleLength)) + blockSize);
 
-    // The notes of this block are those just before bar 4's start, moved to the same place in bar 2.
-    std::vector<int> played;
+    // The notes of this block are those just before bar 4's start, moved to the same place in bar 2:
+    // the file's notes from the same offset before bar 2, each at its own frame in the block.
+    using Note = std::pair<int, int>; // frame in the block, note number
+    std::vector<Note> played;
     for (const auto m : midi)
         if (m.getMessage().isNoteOn())
-            played.push_back (m.getMessage().getNoteNumber());
+            played.push_back ({ m.samplePosition, m.getMessage().getNoteNumber() });
+
+    juce::MidiFile file;
+    juce::FileInputStream stream (host.folder.getChildFile (PIECE[0].midiFile));
+    ASSERT_TRUE (file.readFrom (stream));
+    file.convertTimestampTicksToSeconds();
+    const auto notesFrom = [&] (double start)
+    {
+        std::vector<Note> notes;
+        for (const auto* e : *file.getTrack (PIECE[0].track))
+            if (e->message.isNoteOn() && e->message.getTimeStamp() >= start
+                && e->message.getTimeStamp() < start + blockSeconds)
+                notes.push_back ({ (int) ((e->message.getTimeStamp() - start) * rate), e->message.getNoteNumber() });
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    };
+    const auto moved = notesFrom (before - cycleLength);
+    ASSERT_FALSE (moved.empty());
+    ASSERT_NE (moved, notesFrom (before)) << "the two places must hold different notes to tell them apart";
+    std::sort (played.begin(), played.end());
+    EXPECT_EQ (played, moved);
     EXPECT_TRUE (player.playing);
     EXPECT_LT (player.midiTime.load(), PIECE[0].barStart (4));
 }

@@ -108,12 +108,9 @@ struct MarkingEditor : public Framework::CodeEditor
         Framework::CodeEditor::resized();
     }
 
-    void toggleBreakpoint (int line) override { toggled.add (line); }
-
     Gutter* ownGutter() const { return dynamic_cast<Gutter*> (gutter.get()); }
 
     int calls = 0, layouts = 0;
-    juce::Array<int> toggled;
 };
 
 TEST (CodeEditor, ADerivedEditorInstallsItsOwnGutterAndReadsItsCounters)
@@ -139,7 +136,7 @@ TEST (CodeEditor, ADerivedEditorInstallsItsOwnGutterAndReadsItsCounters)
     editor.setLineNumbersShown (true);
     EXPECT_EQ (editor.layouts, layouts) << "the same value lays nothing out again";
 
-    // The base hook does nothing; a derived one receives 1-based lines.
+    // The base hook does nothing: only a derived editor's gutter flips breakpoints.
     Framework::CodeEditor plain (doc, nullptr);
     plain.toggleBreakpoint (3);
     EXPECT_EQ (doc.getBreakpoints (nullptr), 0);

@@ -174,9 +174,35 @@ TEST_F (Plot, HugeAndEndlessRangesDrawTheirTicksInBoundedTime)
 {
     // Each of these once ran a loop over every integer or every pi / 4 of the range.
     const std::vector<vorla::Axis> ranges = { { 0, 1e9 }, { -1e18, 1e18 }, { 0, inf }, { 0, 1e17 * pi }, { 0, 1e300 } };
+    struct TooManyVisits
+    {
+    };
     for (const auto& range : ranges)
     {
         SCOPED_TRACE (range.maximum);
+        // The walks that drawing makes, first on their own: a visit past the bound ends a walk at
+        // once, so a walk over every tick fails here instead of hanging the drawing below. The
+        // visits taken still reach across the whole range.
+        for (const auto& ticks : { Graph::Ticks::decimal (range, 3.0), Graph::Ticks::pi (range) })
+        {
+            int visited = 0;
+            double lastVisited = 0.0;
+            ASSERT_NO_THROW (ticks.forEachVisible ({ range.minimum, range.maximum }, 1000.0,
+                                                   [&] (double value)
+                                                   {
+                                                       if (++visited > 1000)
+                                                           throw TooManyVisits{};
+                                                       lastVisited = value;
+                                                   }))
+                << "more than 1000 of " << ticks.count << " ticks visited";
+            ASSERT_GE (visited, 1);
+            if (std::isfinite (range.maximum))
+            {
+                const double stride = std::ceil (ticks.count / 1000.0);
+                EXPECT_GE (lastVisited, ticks.last() - 2.0 * stride * ticks.step) << ticks.count << " ticks";
+            }
+        }
+
         for (bool onX : { true, false })
         {
             graph->axes = onX ? Graph::Axes{ range, { -1, 1 } } : Graph::Axes{ { 0, 1 }, range };
@@ -184,10 +210,6 @@ TEST_F (Plot, HugeAndEndlessRangesDrawTheirTicksInBoundedTime)
             graph->data[0].items[0].y = graph->data[0].items[0].y + (onX ? 1e-3 : 2e-3); // a change to redraw
             show();
         }
-        const auto ticks = Graph::Ticks::decimal (range, 3.0);
-        int visited = 0;
-        ticks.forEachVisible ({ range.minimum, range.maximum }, 1000.0, [&] (double) { ++visited; });
-        EXPECT_LE (visited, 1000);
     }
 }
 
