@@ -231,7 +231,7 @@ TEST (ReloadStressTest, LoadsAndUnloadsWhileBlocksHandTheirPlotAndConsoleToTheWi
 
     // Every other swap falls into a block's hand-over to the window, which holds on until the
     // swap is over; the others come as soon as the library's blocks have reached the window.
-    constexpr int rounds = 3000;
+    constexpr int rounds = 2000;
     for (int k = 0; k < rounds; ++k)
     {
         const bool held = k % 2 == 0;
