@@ -28,6 +28,24 @@ struct DebugRecords
         return false;
     }
 
+    /** Copies the axes, the series' points (each cut to its capacity), the dirty value and the
+        updated flag; the target's own series stay its own. */
+    static void copy (const vorla::Graph& source, vorla::Graph& target) noexcept
+    {
+        target.axes = source.axes;
+        for (int i = 0; i < vorla::Graph::numSeries; ++i)
+        {
+            const auto& from = source.data[i];
+            auto& to = target.data[i];
+            const unsigned count = pointCount (from);
+            to.in = from.in;
+            std::copy (from.items, from.items + count, to.items);
+            to.count = count;
+        }
+        target.dirty = source.dirty;
+        target.updated = source.updated;
+    }
+
     /** Under the console's lock: copies the text into `destination` (cut to fit, zero-terminated),
         empties the console and returns the length copied. */
     static int take (vorla::Console& console, char* destination, int capacity) noexcept

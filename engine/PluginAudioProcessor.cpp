@@ -1,7 +1,6 @@
 #include "engine/PluginAudioProcessor.h"
 
 #include "engine/ControlKey.h"
-#include "engine/DebugRecords.h"
 #include "engine/Orvane.h"
 #include "engine/SimpleSound.h"
 #include "engine/Tuvane.h"
@@ -60,6 +59,37 @@ std::unique_ptr<juce::XmlElement> stateFromBinary (const void* data, int size)
         return nullptr;
     return juce::AudioProcessor::getXmlFromBinary (data, size);
 }
+
+/** Tries a spin lock and, once it has it, holds it until the hold goes: the render thread takes
+    the watcher lock while it holds the plug-in lock, and keeps it after that lock is released. */
+class TriedHold
+{
+public:
+    explicit TriedHold (juce::SpinLock& l) noexcept
+        : lock (l)
+    {
+    }
+    ~TriedHold() { release(); }
+    TriedHold (const TriedHold&) = delete;
+    TriedHold& operator= (const TriedHold&) = delete;
+
+    bool tryTake() noexcept
+    {
+        held = held || lock.tryEnter();
+        return held;
+    }
+    bool isHeld() const noexcept { return held; }
+    void release() noexcept
+    {
+        if (held)
+            lock.exit();
+        held = false;
+    }
+
+private:
+    juce::SpinLock& lock;
+    bool held = false;
+};
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
@@ -190,10 +220,7 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
         input.clear (c, 0, n);
 
-    const float* debugAudio = nullptr;
-    vorla::Graph* graph = nullptr;
-    vorla::Console* console = nullptr;
-    int debugCount = 0;
+    TriedHold watching (watcherLock);
     {
         const juce::ScopedTryLock locked (pluginLock);
         if (!locked.isLocked() || plugin == nullptr || debuggerOnly.load())
@@ -240,17 +267,27 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             }
         }
 
-        debugCount = plugin->getDebugData (&debugAudio, &graph, &console);
+        const float* debugAudio = nullptr;
+        vorla::Graph* graph = nullptr;
+        vorla::Console* console = nullptr;
+        const int debugCount = plugin->getDebugData (&debugAudio, &graph, &console);
         recorder.writeBlock (buffer, input, rate);
+
+        // Once the plug-in lock is released a load or an unload may close the library, so the
+        // window gets copies made now. It is reached through the watcher alone, and only by
+        // trying: the framework's own editor lock is held while a window is being made.
+        if (watching.tryTake() && watcher != nullptr)
+            debugCopy.take (debugAudio, debugCount, graph, console, consoleLock());
     }
 
-    if (getActiveEditor() != nullptr)
+    if (watching.isHeld() && watcher != nullptr)
     {
         // The first block after a debugger pause is heard as silence while the voices start afresh.
         if (wasStopped)
             buffer.clear();
-        feedWatcher (buffer, debugAudio, debugCount, graph, console);
+        feedWatcher (*watcher, buffer);
     }
+    watching.release();
 
     juce::AudioPlayHead::PositionInfo position;
     if (auto* head = getPlayHead())
@@ -287,13 +324,8 @@ void PluginAudioProcessor::takeTime (double t0)
     processMs.store (processMs.load() + 0.2 * (took - processMs.load()));
 }
 
-void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount,
-                                        vorla::Graph* graph, vorla::Console* console)
+void PluginAudioProcessor::feedWatcher (ProcessorWatcher& w, juce::AudioBuffer<float>& buffer)
 {
-    const juce::SpinLock::ScopedTryLockType guard (watcherLock);
-    if (!guard.isLocked() || watcher == nullptr)
-        return;
-
     const int n = buffer.getNumSamples();
     if (n > 0)
         input.copyFrom (0, 0, buffer, 0, 0, n);
@@ -301,13 +333,9 @@ void PluginAudioProcessor::feedWatcher (juce::AudioBuffer<float>& buffer, const 
     if (!input.hasBeenCleared())
         input.applyGain (0, 0, n, 0.5f);
 
-    if ((watcher->getDisplayFlags() & 1) != 0)
-    {
-        const bool hasDebugAudio = debugAudio != nullptr && debugCount > 0;
-        watcher->showSamples (input, hasDebugAudio ? debugAudio : nullptr, hasDebugAudio ? debugCount : 0,
-                              getSampleRate());
-    }
-    tellWatcher (*watcher, graph, console);
+    if ((w.getDisplayFlags() & 1) != 0)
+        w.showSamples (input, debugCopy.getAudio(), debugCopy.getAudioCount(), getSampleRate());
+    debugCopy.tell (w);
 }
 
 //==================================================================================================
@@ -361,8 +389,6 @@ void PluginAudioProcessor::editorClosing (juce::AudioProcessorEditor* editor)
 bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
 {
     bool loaded = false;
-    vorla::Graph* graph = nullptr;
-    vorla::Console* console = nullptr;
     {
         const juce::ScopedLock lock (pluginLock);
         // The name may be the text of pluginName itself: copied before pluginName changes.
@@ -376,12 +402,15 @@ bool PluginAudioProcessor::loadMiniPlugin (const char* name, bool silent)
             if (restoreOnLoad)
                 restoreValues();
             if (!debuggerOnly.load())
+            {
+                vorla::Graph* graph = nullptr;
+                vorla::Console* console = nullptr;
                 plugin->getDebugData (nullptr, &graph, &console);
+                handleDebug (graph, console);
+            }
         }
         restoreOnLoad = false;
     }
-    if (loaded)
-        handleDebug (graph, console);
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
     return loaded;
 }
@@ -621,29 +650,15 @@ void PluginAudioProcessor::dropPendingHostValues()
 void PluginAudioProcessor::handleDebug (vorla::Graph* graph, vorla::Console* console)
 {
     const juce::SpinLock::ScopedTryLockType guard (watcherLock);
-    if (guard.isLocked() && watcher != nullptr)
-        tellWatcher (*watcher, graph, console);
+    if (!guard.isLocked() || watcher == nullptr)
+        return;
+    debugCopy.take (nullptr, 0, graph, console, consoleLock());
+    debugCopy.tell (*watcher);
 }
 
-void PluginAudioProcessor::tellWatcher (ProcessorWatcher& w, vorla::Graph* graph, vorla::Console* console)
+vorla::Lock& PluginAudioProcessor::consoleLock() const
 {
-    if (graph != nullptr && DebugRecords::holdsData (*graph))
-    {
-        w.showGraph (*graph);
-        graph->updated = false;
-    }
-
-    if (console != nullptr && console->length > 0)
-    {
-        int length = 0;
-        {
-            auto& lock = plugin != nullptr ? plugin->getLibrary().getConsoleLock() : vorla::Console::_lock;
-            const vorla::Lock::Scoped hold (lock);
-            length = DebugRecords::take (*console, consoleText, (int) sizeof (consoleText));
-        }
-        if (length > 0)
-            w.showConsoleText (consoleText);
-    }
+    return plugin != nullptr ? plugin->getLibrary().getConsoleLock() : vorla::Console::_lock;
 }
 
 //==================================================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioDebugBuffer.h"
+#include "engine/DebugCopy.h"
 #include "engine/IPlugin.h"
 #include "engine/PositionSnapshot.h"
 #include "engine/ProcessorWatcher.h"
@@ -140,7 +141,9 @@ public:
     float getHostValue (int index);
     void setHostValue (int index, float normalised);
 
-    /** Render or message thread: hands the mini plugin's graph and console text to the window. */
+    /** Render or message thread, while the records stay (a mini plugin's stay while the plug-in
+        lock is held): hands the graph and the console text to the window, when there is one and
+        it is not busy. */
     void handleDebug (vorla::Graph*, vorla::Console*);
 
     //==============================================================================================
@@ -175,9 +178,9 @@ private:
     void rememberValues();
     void restoreValues();
     void takeTime (double startMs);
-    void tellWatcher (ProcessorWatcher&, vorla::Graph*, vorla::Console*);
-    void feedWatcher (juce::AudioBuffer<float>& buffer, const float* debugAudio, int debugCount, vorla::Graph* graph,
-                      vorla::Console* console);
+    void feedWatcher (ProcessorWatcher&, juce::AudioBuffer<float>& buffer);
+    /** The console lock of the open mini plugin, which its own writer takes. */
+    vorla::Lock& consoleLock() const;
 
     struct LastKnownValues
     {
@@ -194,9 +197,11 @@ private:
     EditorFactory editorFactory;
     juce::AudioProcessorEditor* pluginEditor = nullptr;
     /** What the render thread may reach of the window; it only tries the lock and skips the feed
-        when the window is being closed. */
+        when the window is being opened or closed. The lock also guards the copy of the mini
+        plugin's debug records on its way to the window. */
     ProcessorWatcher* watcher = nullptr;
     juce::SpinLock watcherLock;
+    DebugCopy debugCopy;
 
     /** The host's values that found the plug-in lock busy (not-a-number where none waits), and the
         last value each control was seen with; both in the host's 0..1. */
@@ -213,8 +218,6 @@ private:
     /** The debugger stopped the synth in an earlier block; the next block that runs resets the
         voices and stays silent. Render thread only. */
     bool wasStopped = false;
-    /** The console text on its way to the studio, with room for a full console and its end. */
-    char consoleText[16384 + 1] = {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

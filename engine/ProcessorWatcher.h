@@ -30,13 +30,15 @@ public:
     /** Render thread, only while bit 0 of the display word is set. Exactly one display takes the
         block: the first of scope, spectrum, sonogram that exists and has its bit. Channel 0 of
         `input` holds the block's mono mix (the scope takes every channel); `debugAudio` is the
-        mini plugin's debug signal, null when it offers none (the scope takes all `debugCount`
-        samples, the others at most the block's length). */
+        processor's copy of the mini plugin's debug signal, null when it offers none (the scope
+        takes all `debugCount` samples, the others at most the block's length). */
     virtual void showSamples (const juce::AudioBuffer<float>& input, const float* debugAudio, int debugCount,
                               double sampleRate) = 0;
 
-    /** Render thread, or the message thread right after a load. The mini plugin's graph holds
-        plot data; the studio's plot copies it when its updated flag is set. */
+    /** Render thread, or the message thread right after a load. The processor's copy of the mini
+        plugin's graph, which holds plot data; the studio's plot copies it when its updated flag
+        is set. What the processor hands over here and below is its own: the mini plugin may be
+        unloaded meanwhile. */
     virtual void showGraph (vorla::Graph&) = 0;
 
     /** Render thread, or the message thread right after a load. Text that the mini plugin wrote

@@ -1,6 +1,6 @@
 #include "studio/plot/GraphHandOver.h"
 
-#include <algorithm>
+#include "engine/DebugRecords.h"
 
 namespace Code
 {
@@ -12,20 +12,7 @@ GraphHandOver::GraphHandOver()
 
 void GraphHandOver::publish (const vorla::Graph& source) noexcept
 {
-    auto& target = *slots[back];
-    target.axes = source.axes;
-    for (int i = 0; i < vorla::Graph::numSeries; ++i)
-    {
-        const auto& from = source.data[i];
-        auto& to = target.data[i];
-        const unsigned count = std::min (from.count, from.size());
-        to.in = from.in;
-        std::copy (from.items, from.items + count, to.items);
-        to.count = count;
-    }
-    target.dirty = source.dirty;
-    target.updated = source.updated;
-
+    DebugRecords::copy (source, *slots[back]);
     back = middle.exchange (back | fresh, std::memory_order_acq_rel) & indexMask;
 }
 

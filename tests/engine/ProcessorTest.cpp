@@ -2,6 +2,7 @@
 #include "engine/PluginAudioProcessor.h"
 #include "engine/SimpleSound.h"
 #include "tests/engine/MiniPluginFolder.h"
+#include "tests/support/AllocationCounter.h"
 #include "vorla/Console.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,56 @@ TEST (ProcessorBlockTest, TheConsoleIsTakenUnderTheMiniPluginsOwnLock)
     EXPECT_EQ (window->console[0], "block\n");
 
     EXPECT_NE (&fx.processor->getLibrary()->getConsoleLock(), &vorla::Console::_lock);
+    fx.close (window);
+}
+
+/** Counts what it is shown and allocates nothing doing so. */
+struct CountingWindow : Window
+{
+    using Window::Window;
+    int getDisplayFlags() const override { return 1 | 2; } // the feed on, the scope's tab current
+    void showSamples (const juce::AudioBuffer<float>&, const float* debugAudio, int debugCount, double) override
+    {
+        if (debugAudio != nullptr && debugCount == 256)
+            ++debugFeeds;
+    }
+    void showConsoleText (const char* text) override
+    {
+        if (std::strcmp (text, "block\n") == 0)
+            ++texts;
+    }
+    int debugFeeds = 0, texts = 0;
+};
+
+TEST (ProcessorBlockTest, HandingDebugAudioAPlotAndConsoleTextToTheWindowAllocatesNothing)
+{
+    EffectProcessor fx;
+    fx.plugins.install ("EffectPlots", "Plots");
+    fx.processor->pluginName = "Plots";
+    fx.processor->setEditorFactory ([] (PluginAudioProcessor& p) { return new CountingWindow (p); });
+    auto* window = dynamic_cast<CountingWindow*> (fx.open());
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (fx.processor->getLibrary()->isOpen());
+    fx.processor->setRateAndBufferSizeDetails (48000.0, 256);
+    fx.processor->prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    fx.processor->processBlock (buffer, midi);
+    const int graphs = window->graphsShown, texts = window->texts, feeds = window->debugFeeds;
+    long allocations = 0;
+    for (int i = 0; i < 50; ++i)
+    {
+        buffer.clear();
+        const AllocationCounter counter;
+        fx.processor->processBlock (buffer, midi);
+        allocations += counter.count();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (window->graphsShown - graphs, 50);
+    EXPECT_EQ (window->texts - texts, 50);
+    EXPECT_EQ (window->debugFeeds - feeds, 50);
     fx.close (window);
 }
 

@@ -1,5 +1,6 @@
 // A mini plugin rebuilt and reloaded again and again while the audio thread plays, as a user does
 // who presses Build many times in a row.
+#include "engine/DebugRecords.h"
 #include "engine/PluginAudioProcessor.h"
 #include "tests/engine/MiniPluginFolder.h"
 #include "tests/stress/OpenFiles.h"
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -159,5 +161,107 @@ TEST (ReloadStressTest, ASynthReloadedMidNoteGoesOnPlaying)
     synth.finish();
     EXPECT_FALSE (bad);
     EXPECT_EQ (synth.plugins.fileNames(), juce::StringArray ("MySynth.dylib"));
+}
+/** A window that reads all that the render thread hands it, as the real one does: the scope's
+    debug samples, every point of the plot and the console text. Asked to, it holds the next plot
+    until the test has swapped the library, and reads it only then. */
+struct ReadingWindow : juce::AudioProcessorEditor, ProcessorWatcher
+{
+    explicit ReadingWindow (PluginAudioProcessor& p)
+        : AudioProcessorEditor (p)
+    {
+    }
+    void setParameters (MiniPlugin::Parameters*) override {}
+    int getDisplayFlags() const override { return 1 | 2; } // the feed on, the scope's tab current
+    void showSamples (const juce::AudioBuffer<float>&, const float* debugAudio, int debugCount, double) override
+    {
+        for (int i = 0; i < debugCount; ++i)
+            if (debugAudio[i] != level)
+                ++damaged;
+        ++samplesShown;
+    }
+    void showGraph (vorla::Graph& graph) override
+    {
+        if (holdNextPlot.exchange (false))
+        {
+            holding = true;
+            while (!swapped)
+                std::this_thread::yield();
+            holding = false;
+        }
+        double sum = 0;
+        for (auto& series : graph.data.series)
+            for (unsigned i = 0; i < DebugRecords::pointCount (series); ++i)
+                sum += series.items[i].y;
+        if (!std::isfinite (sum))
+            ++damaged;
+        ++graphsShown;
+    }
+    void showConsoleText (const char* text) override
+    {
+        if (std::strncmp (text, "block\n", 6) != 0)
+            ++damaged;
+        ++textsShown;
+    }
+    void setPlaybackState (bool) override {}
+    void aboutToClose() override {}
+
+    std::atomic<long> samplesShown{ 0 }, graphsShown{ 0 }, textsShown{ 0 }, damaged{ 0 };
+    std::atomic<bool> holdNextPlot{ false }, holding{ false }, swapped{ false };
+};
+
+TEST (ReloadStressTest, LoadsAndUnloadsWhileBlocksHandTheirPlotAndConsoleToTheWindow)
+{
+    // Each block of this mini plugin prints, plots four full series and hands over debug audio;
+    // the studio loads and unloads it (Build, Load, Unload) as fast as it can meanwhile. No block
+    // may read the memory of a library that a load or an unload has closed.
+    Playing fx (IPlugin::Effect, "EffectPlots", "Plots", 48000.0, 256);
+    fx.processor.setEditorFactory ([] (PluginAudioProcessor& p) { return new ReadingWindow (p); });
+    auto* window = dynamic_cast<ReadingWindow*> (fx.processor.createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (fx.processor.loadMiniPlugin ("Plots", true));
+    fx.start (
+        [&] (int, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+        {
+            buffer.setSize (2, 256, false, false, true);
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), level, 256);
+            fx.processor.processBlock (buffer, midi);
+        });
+
+    // Every other swap falls into a block's hand-over to the window, which holds on until the
+    // swap is over; the others come as soon as the library's blocks have reached the window.
+    constexpr int rounds = 2000;
+    for (int k = 0; k < rounds; ++k)
+    {
+        const bool held = k % 2 == 0;
+        if (held)
+        {
+            window->swapped = false;
+            window->holdNextPlot = true;
+            while (!window->holding)
+                std::this_thread::yield();
+        }
+        if (k % 4 == 0 || k % 3 == 0)
+            fx.processor.unloadMiniPlugin();
+        const bool loaded = fx.processor.loadMiniPlugin ("Plots", true);
+        window->swapped = true;
+        ASSERT_TRUE (loaded) << k;
+        // The first plot after the load may still come from a block that began before it.
+        const long shown = window->graphsShown;
+        if (!held)
+            while (window->graphsShown < shown + 2)
+                std::this_thread::yield();
+    }
+    fx.finish();
+
+    std::printf ("%d loads: %ld blocks; the window was shown %ld scope feeds, %ld plots, %ld texts\n", rounds,
+                 fx.blocks.load(), window->samplesShown.load(), window->graphsShown.load(), window->textsShown.load());
+    EXPECT_EQ (window->damaged, 0);
+    EXPECT_GT (window->samplesShown, 0);
+    EXPECT_GT (window->graphsShown, 0);
+    EXPECT_GT (window->textsShown, 0);
+    fx.processor.editorClosing (window);
+    delete window;
 }
 } // namespace

@@ -377,6 +377,68 @@ TEST_F (PluginWindowTest, AnUntouchedWindowNeverMakesABlockPassUnprocessed)
     EXPECT_EQ (skipped.load(), 0);
 }
 
+TEST_F (PluginWindowTest, NoBlockWaitsWhileTheWindowIsMade)
+{
+    // Blocks run back to back on a render thread. Each is counted in the phase it started in, or
+    // as made during the opening when the opening started or ended while it ran.
+    enum Phase
+    {
+        before,
+        opening,
+        after
+    };
+    std::atomic<int> phase{ before };
+    std::atomic<double> longest[3] = { { 0.0 }, { 0.0 }, { 0.0 } };
+    std::atomic<long> blocks[3] = { { 0 }, { 0 }, { 0 } };
+    std::atomic<bool> stop{ false };
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            while (!stop)
+            {
+                const int first = phase.load();
+                const double start = juce::Time::getMillisecondCounterHiRes();
+                buffer.clear();
+                processor->processBlock (buffer, midi);
+                midi.clear();
+                const double took = juce::Time::getMillisecondCounterHiRes() - start;
+                const int last = phase.load();
+                const int counted = first == last ? first : opening;
+                if (took > longest[counted].load())
+                    longest[counted] = took;
+                ++blocks[counted];
+            }
+        });
+    while (blocks[before].load() < 1000)
+        std::this_thread::yield();
+
+    phase = opening;
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    auto* made = processor->createEditorIfNeeded();
+    const double making = juce::Time::getMillisecondCounterHiRes() - start;
+    phase = after;
+    // The block that ran while the window was being made has ended, however long it took.
+    while (blocks[after].load() < 1)
+        std::this_thread::yield();
+
+    // With the window up and loading its mini plugin, the audio goes on.
+    frame = std::make_unique<HostFrame> (made);
+    auto& editor = *dynamic_cast<PluginAudioProcessorEditor*> (frame->getContentComponent());
+    EXPECT_TRUE (runUntil ([&] { return editor.getControls().size() == 7 && editor.hasStarted(); }));
+    stop = true;
+    audio.join();
+
+    std::printf ("making the window took %.1f ms; the longest block took %.3f ms before, %.3f ms meanwhile "
+                 "(%ld blocks) and %.3f ms after\n",
+                 making, longest[before].load(), longest[opening].load(), blocks[opening].load(),
+                 longest[after].load());
+    EXPECT_GT (blocks[opening].load(), 0);
+    // A block that waited for the window would take about as long as making it.
+    EXPECT_LT (longest[opening].load(), making / 2) << "a block waited for the window to be made";
+}
+
 TEST_F (PluginWindowTest, OpeningAndClosingWhileAudioRunsLosesNothing)
 {
     {
