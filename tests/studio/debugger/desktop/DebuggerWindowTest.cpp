@@ -170,7 +170,16 @@ protected:
 
     /** A click at a point of a component, counted from the host window's corner as the X server
         sees it, wherever the window manager put the window. */
-    void clickAt (juce::Component& c, juce::Point<int> p) { click (frame->getLocalPoint (&c, p), frame->getPeer()); }
+    void clickAt (juce::Component& c, juce::Point<int> p)
+    {
+        // A synchronous move waits for the pointer to move: a second click where it stands goes
+        // a pixel aside, or it would wait until the move gives up.
+        auto at = frame->getLocalPoint (&c, p);
+        if (at == lastClick)
+            at += juce::Point<int> (1, 0);
+        lastClick = at;
+        click (at, frame->getPeer());
+    }
     void clickOn (juce::Component& c) { clickAt (c, c.getLocalBounds().getCentre()); }
 
     /** A click in the editor's gutter on the line. */
@@ -311,6 +320,7 @@ protected:
     std::atomic<bool> stopAudio{ false }, playNote{ false };
     std::atomic<int> blocks{ 0 };
     std::atomic<float> loudest{ 0.0f }, changed{ 0.0f };
+    juce::Point<int> lastClick{ -1, -1 };
 };
 
 TEST_P (DebuggerWindowTest, AGutterClickAndCtrlDStopShowResumeAndCloseWhilePausedLeavesNothing)
@@ -556,7 +566,7 @@ TEST_P (DebuggerWindowTest, ADialSetBeforeCtrlDKeepsItsValueAndItsSoundThroughTh
     turnToEnd (window, 3, true);
     if (GetParam().type == IPlugin::Effect)
         turnToEnd (window, 1, false);
-    xdotool (at (editor)); // the pointer leaves the dials
+    xdotool (at (editor, juce::Point<int> (10, 10))); // the pointer leaves the dials
     // The debug build's load builds the controls anew: the value box is looked for each time.
     const auto valueBox = [&]() -> juce::Label&
     {
