@@ -651,7 +651,8 @@ TEST_P (DebuggerWindowTest, TheCommandLineReopensWithTheEntrySelectedSoThatRetur
             ++n;
         return n;
     };
-    // The selection as the screen shows it: pixels of the editor's highlight over its background.
+    // The selection as the screen shows it: pixels of the editor's highlight over its background,
+    // inside the outlines, whose blue of a focused editor is close to it.
     const auto selectedPixels = [&]
     {
         auto* e = input.getCurrentTextEditor();
@@ -660,16 +661,16 @@ TEST_P (DebuggerWindowTest, TheCommandLineReopensWithTheEntrySelectedSoThatRetur
         const auto highlight = input.findColour (juce::Label::backgroundColourId)
                                    .overlaidWith (e->findColour (juce::TextEditor::backgroundColourId))
                                    .overlaidWith (e->findColour (juce::TextEditor::highlightColourId));
-        return OnScreen::countPixels (onScreen (input), highlight, 8);
+        return OnScreen::countPixels (onScreen (input, input.getLocalBounds().reduced (3)), highlight, 8);
     };
     // Another command answered proves that nothing was sent before it.
     const auto versionsAnswered = [&] { return console.getView().getText().contains ("lldb version"); };
 
     command (pane, entry, "Return");
     ASSERT_TRUE (runUntil ([&] { return answers() == 1; })) << console.getView().getText();
-    runUntil ([&] { return selectedPixels() > 100; });
+    runUntil ([&] { return selectedPixels() > 300; });
     snapshot (onScreen (input), juce::String ("command-line-reopened-") + GetParam().bundle + ".png");
-    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 100; }))
+    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 300; }))
         << "the line reads \""
         << (input.getCurrentTextEditor() != nullptr ? input.getCurrentTextEditor()->getText() : "closed") << "\", "
         << selectedPixels() << " pixels selected";
@@ -682,7 +683,7 @@ TEST_P (DebuggerWindowTest, TheCommandLineReopensWithTheEntrySelectedSoThatRetur
     // Return again sends it again.
     xdotool ({ "key", "Return" });
     ASSERT_TRUE (runUntil ([&] { return answers() == 2; })) << console.getView().getText();
-    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 100; }));
+    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 300; }));
 
     // Typing replaces the entry; Return on an emptied line sends nothing and leaves it closed.
     xdotool ({ "key", "BackSpace" });
