@@ -120,6 +120,7 @@ public:
     {
         auto& audio = state.currentAudio();
         const int count = std::min (std::max (state.callCount, 0), Debug::State::maxCalls);
+        applyParameters();
         for (int i = 0; i < count; ++i)
             call (state.calls[i], audio);
         takeDebugData();
@@ -227,6 +228,20 @@ private:
             const int length = std::min (std::max (text->length, 0), vorla::Console::capacity);
             state.console.write (text->text, length);
             text->clear();
+        }
+    }
+
+    /** The plug-in's control values are the mini plugin's before its calls run: the dials stay
+        where the user put them, before the session and during it. */
+    void applyParameters()
+    {
+        auto& parameters = library.state().parameters;
+        const int count = std::min (std::max (parameters.count, 0), MiniPlugin::maxControls);
+        for (int j = 0; j < count; ++j)
+        {
+            auto& control = parameters.controls[j];
+            const float value = state.parameters[j];
+            control.value = value < control.min ? control.min : (value > control.max ? control.max : value);
         }
     }
 

@@ -98,9 +98,11 @@ void Debugger::attach()
 void Debugger::handOver()
 {
     auto* link = findLink();
+    if (link == nullptr)
+        return;
+    // Without a shared state no debug host can start: the plug-in object plays as unlinked.
     auto* state = sharedMemory.state;
-    if (link == nullptr || state == nullptr || link->getDebugState() != state
-        || (state->getFlags() & Flag::initialising) != 0)
+    if (state != nullptr && (link->getDebugState() != state || (state->getFlags() & Flag::initialising) != 0))
         return;
     // The debug host has started and the plug-in object is linked to it: the calls go there now.
     host->getProcessor()->setDebuggerOnly (false);
@@ -117,15 +119,17 @@ void Debugger::detach()
     auto* link = findLink();
     if (link == nullptr)
         return;
+    bool faulted = false;
     if (auto* state = link->getDebugState())
     {
         state->setFlags (Flag::detached);
-        // A build that faulted under the debugger would fault in the host once its calls came
-        // back here; it waits, unrun, for the studio to unload it when the session has ended.
-        if ((state->getFlags() & Flag::exception) != 0)
-            host->getProcessor()->setDebuggerOnly (true);
+        faulted = (state->getFlags() & Flag::exception) != 0;
     }
     link->setDebug (nullptr);
+    // The calls come back to the plug-in object. A build that faulted under the debugger would
+    // fault in the host too: it waits, unrun, for the studio to unload it when the session has
+    // ended. Any other build plays on unlinked, also one that the debug host never took over.
+    host->getProcessor()->setDebuggerOnly (faulted);
 }
 
 void Debugger::quit() { send ("process kill\r\nquit\r\n"); }

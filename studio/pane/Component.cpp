@@ -354,14 +354,10 @@ void Component::finishDebugging()
     debugButton.setToggleState (false, juce::dontSendNotification);
     debugger.reset();
     debugging = false;
-    // The processor still keeps the build from running when it faulted under the debugger or
-    // when the debugger never took it over: it goes now.
-    auto* processor = host != nullptr ? host->getProcessor() : nullptr;
-    const bool keptOut = processor != nullptr && processor->isDebuggerOnly();
-    if (exception || keptOut)
+    // A build that faulted under the debugger goes now; any other plays on, unlinked.
+    if (exception)
     {
-        status.setText (exception ? "Debugging stopped with errors. Unloading plugin."
-                                  : "Debugging failed to start. Unloading plugin.");
+        status.setText ("Debugging stopped with errors. Unloading plugin.");
         if (host != nullptr)
             host->unloadMiniPlugin();
     }

@@ -3,6 +3,8 @@
 #include "studio/build/Builder.h"
 #include "studio/pane/Lines.h"
 
+#include <utility>
+
 namespace Code
 {
 namespace
@@ -85,8 +87,29 @@ juce::TextEditor* Console::Input::createEditorComponent()
 
 void Console::Input::textWasEdited()
 {
-    // The entry just sent stays selected in a reopened line, so Return sends it again.
+    // The label may copy its closing editor's text before or after its listeners hear of the
+    // close, so the entry is taken from what the console kept, not from the label's text.
+    const auto entry = std::exchange (kept, {});
+    // A line left for another component stays closed: reopening would take the focus back. (The
+    // closing editor gives the focus away as it goes, so after Return nobody holds it.)
+    auto* focused = getCurrentlyFocusedComponent();
+    if (leaving || (focused != nullptr && focused != this && !isParentOf (focused)))
+        return;
+    // The entry just sent stays selected in a reopened line, so Return sends it again and
+    // typing replaces it.
     showEditor();
+    if (auto* editor = getCurrentTextEditor())
+    {
+        editor->setText (entry, false);
+        editor->selectAll();
+    }
+}
+
+void Console::Input::inputAttemptWhenModal()
+{
+    // A click elsewhere while the line is open closes it, as a loss of focus does.
+    const juce::ScopedValueSetter<bool> away (leaving, true);
+    juce::Label::inputAttemptWhenModal();
 }
 
 void Console::Input::LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -251,8 +274,10 @@ void Console::labelTextChanged (juce::Label*) {}
 
 void Console::editorHidden (juce::Label* label, juce::TextEditor& editor)
 {
-    if (sendCommand && editor.getText().isNotEmpty())
-        sendCommand (editor.getText());
+    const auto entry = editor.getText();
+    if (sendCommand && entry.isNotEmpty())
+        sendCommand (entry);
+    input.keep (entry);
     label->setText ({}, juce::sendNotification);
 }
 } // namespace Code

@@ -54,12 +54,18 @@ public:
         Input();
         ~Input() override;
 
+        /** The entry that its editor held as it closed: a line closed on Return reopens with it. */
+        void keep (const juce::String& entry) { kept = entry; }
+
     protected:
         juce::TextEditor* createEditorComponent() override;
         void textWasEdited() override;
+        void inputAttemptWhenModal() override;
 
     private:
         LookAndFeel look;
+        juce::String kept;
+        bool leaving = false;
     };
 
     Console();

@@ -1,6 +1,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "platform/PluginBundle.h"
+#include "platform/SharedBlock.h"
 #include "plugin/HostParameter.h"
 #include "studio/debugger/Debugger.h"
 #include "studio/look/StudioColours.h"
@@ -105,20 +106,55 @@ protected:
         folder.deleteRecursively();
     }
 
-    /** The host's audio thread: blocks at a steady pace, and a key pressed when asked. */
+    /** The host's audio thread: blocks at a steady pace, a quiet tone at the effect's inputs, a
+        key pressed again when asked, and what comes out listened to. */
     void render()
     {
         juce::AudioBuffer<float> buffer (2, 64);
+        float tone[64];
+        double phase = 0.0;
+        const bool effect = GetParam().type == IPlugin::Effect;
         while (!stopAudio)
         {
-            buffer.clear();
+            for (int i = 0; i < 64; ++i, phase += juce::MathConstants<double>::twoPi * 441.0 / 48000.0)
+                tone[i] = effect ? 0.25f * (float) std::sin (phase) : 0.0f;
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom (c, 0, tone, 64);
             juce::MidiBuffer midi;
             if (playNote.exchange (false))
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 0);
                 midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
+            }
             processor->processBlock (buffer, midi);
+            float peak = 0.0f, change = 0.0f;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 64; ++i)
+                {
+                    peak = std::max (peak, std::abs (buffer.getSample (c, i)));
+                    change = std::max (change, std::abs (buffer.getSample (c, i) - tone[i]));
+                }
+            if (peak > loudest)
+                loudest = peak;
+            if (change > changed)
+                changed = change;
             ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
+    }
+
+    /** What the host hears once the sound has settled: the synth's loudest sample with a key
+        pressed anew, or how far the effect's output moves away from its input. */
+    float listen()
+    {
+        playNote = true;
+        const int from = blocks;
+        EXPECT_TRUE (runUntil ([&] { return blocks > from + 600; })) << "the host's audio stopped";
+        loudest = 0.0f;
+        changed = 0.0f;
+        const int settled = blocks;
+        EXPECT_TRUE (runUntil ([&] { return blocks > settled + 600; })) << "the host's audio stopped";
+        return GetParam().type == IPlugin::Synth ? loudest.load() : changed.load();
     }
 
     PluginAudioProcessorEditor& open()
@@ -134,7 +170,16 @@ protected:
 
     /** A click at a point of a component, counted from the host window's corner as the X server
         sees it, wherever the window manager put the window. */
-    void clickAt (juce::Component& c, juce::Point<int> p) { click (frame->getLocalPoint (&c, p), frame->getPeer()); }
+    void clickAt (juce::Component& c, juce::Point<int> p)
+    {
+        // A synchronous move waits for the pointer to move: a second click where it stands goes
+        // a pixel aside, or it would wait until the move gives up.
+        auto at = frame->getLocalPoint (&c, p);
+        if (at == lastClick)
+            at += juce::Point<int> (1, 0);
+        lastClick = at;
+        click (at, frame->getPeer());
+    }
     void clickOn (juce::Component& c) { clickAt (c, c.getLocalBounds().getCentre()); }
 
     /** A click in the editor's gutter on the line. */
@@ -212,16 +257,59 @@ protected:
         return runUntil ([&] { return blocks > now + 50; });
     }
 
+    /** The plug-in's own value of a control of the loaded mini plugin. */
+    MiniPlugin::Control& control (int index)
+    {
+        auto* plugin = processor->getEffect() != nullptr ? static_cast<IPlugin*> (processor->getEffect())
+                                                         : static_cast<IPlugin*> (processor->getSynth());
+        return plugin->getParameters()->controls[index];
+    }
+
+    /** Drags a dial with the real pointer until it stands at an end of its range. */
+    void turnToEnd (PluginAudioProcessorEditor& window, int index, bool up)
+    {
+        auto& dial = *window.getControls().component (index);
+        const auto centre = frame->getLocalPoint (&dial, dial.getLocalBounds().getCentre());
+        const auto end = [&] { return up ? control (index).max : control (index).min; };
+        for (int turn = 0; turn < 10 && control (index).value != end(); ++turn)
+            drag (centre, centre + juce::Point<int> (0, up ? -juce::jmin (60, centre.y - 2) : 60), frame->getPeer());
+        ASSERT_EQ (control (index).value, end());
+    }
+
+    /** The debugger's command line: clicked open, an entry typed, then the key pressed. */
+    void command (Code::Component& pane, const juce::String& entry, const char* key)
+    {
+        auto& input = pane.getConsole().getInput();
+        // The console's tab, the last, comes to the front first.
+        if (!input.isShowing())
+            clickOn (*pane.getTabs().getTabbedButtonBar().getTabButton (pane.getTabs().getNumTabs() - 1));
+        ASSERT_TRUE (runUntil ([&] { return input.isShowing(); }));
+        if (!input.isBeingEdited())
+            clickOn (input);
+        ASSERT_TRUE (runUntil ([&] { return input.getCurrentTextEditor() != nullptr; }));
+        if (entry.isNotEmpty())
+        {
+            xdotool ({ "type", entry });
+            ASSERT_TRUE (runUntil ([&] { return input.getCurrentTextEditor()->getText() == entry; }));
+        }
+        xdotool ({ "key", key });
+    }
+
     /** With VEMO_SNAPSHOT_DIR set, keeps a picture of the window there, to look at. */
     void snapshot (juce::Component& window, const juce::String& name)
     {
+        snapshot (window.createComponentSnapshot (window.getLocalBounds()), name);
+    }
+
+    void snapshot (const juce::Image& picture, const juce::String& name)
+    {
         const auto dir = juce::SystemStats::getEnvironmentVariable ("VEMO_SNAPSHOT_DIR", {});
-        if (dir.isEmpty())
+        if (dir.isEmpty() || !picture.isValid())
             return;
         juce::FileOutputStream out (juce::File (dir).getChildFile (name));
         out.setPosition (0);
         out.truncate();
-        juce::PNGImageFormat().writeImageToStream (window.createComponentSnapshot (window.getLocalBounds()), out);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
     }
 
     juce::File folder;
@@ -231,6 +319,8 @@ protected:
     std::thread audio;
     std::atomic<bool> stopAudio{ false }, playNote{ false };
     std::atomic<int> blocks{ 0 };
+    std::atomic<float> loudest{ 0.0f }, changed{ 0.0f };
+    juce::Point<int> lastClick{ -1, -1 };
 };
 
 TEST_P (DebuggerWindowTest, AGutterClickAndCtrlDStopShowResumeAndCloseWhilePausedLeavesNothing)
@@ -464,31 +554,227 @@ TEST_P (DebuggerWindowTest, ClosingTheWindowWhileTheDebugHostPlaysLeavesNothing)
     EXPECT_TRUE (playsOn());
 }
 
-TEST_P (DebuggerWindowTest, WithoutTheDebuggerProgramTheDebugBuildIsUnloadedUnrun)
+TEST_P (DebuggerWindowTest, ADialSetBeforeCtrlDKeepsItsValueAndItsSoundThroughTheSessionAndAfterResume)
 {
-    folder.getChildFile (juce::String (GetParam().bundle) + ".vst3/Contents/Helpers/vorla-debugger").deleteFile();
     auto& window = open();
     auto& pane = openStudio (window);
     auto& editor = *pane.getEditors()[0];
-    ASSERT_GT (faultFromTheFirstCall (editor), 0);
+    ASSERT_TRUE (runUntil ([&] { return window.getControls().size() == 4; }));
 
-    clickOn (editor);
-    xdotool ({ "key", "ctrl+d" });
-    const auto unloaded = "Debugging failed to start. Unloading plugin.";
-    ASSERT_TRUE (runUntil (
-        [&] {
-            return pane.getBuilder() == nullptr && pane.getDebugger() == nullptr
-                   && pane.getStatusBar().getText() == unloaded;
-        }))
-        << pane.getStatusBar().getText() << "\n"
+    // The last dial (the synth's volume, the effect's mix) goes all the way up, off its default;
+    // the effect's feedback all the way down, so that its echo settles at once.
+    turnToEnd (window, 3, true);
+    if (GetParam().type == IPlugin::Effect)
+        turnToEnd (window, 1, false);
+    xdotool (at (editor, juce::Point<int> (10, 10))); // the pointer leaves the dials
+    // The debug build's load builds the controls anew: the value box is looked for each time.
+    const auto valueBox = [&]() -> juce::Label&
+    {
+        auto* dial = window.getControls().size() > 3 ? window.getControls().component (3) : nullptr;
+        auto* box = dial != nullptr ? findChild<juce::Label> (*dial) : nullptr;
+        EXPECT_NE (box, nullptr);
+        return box != nullptr ? *box : pane.getConsole().getInput();
+    };
+    ASSERT_TRUE (runUntil ([&] { return valueBox().getText() == "1.000"; })) << valueBox().getText();
+    juce::Image before;
+    ASSERT_TRUE (runUntil ([&] { return (before = onScreen (valueBox())).isValid(); }));
+    snapshot (before, juce::String ("value-box-before-") + GetParam().bundle + ".png");
+    const float heard = listen();
+    ASSERT_GT (heard, 0.05f);
+
+    // What the screen shows in the value box, and what the host hears, stay as they were.
+    const auto keptAsItWas = [&] (const char* when)
+    {
+        const int ticks = window.getTickCount();
+        EXPECT_TRUE (runUntil ([&] { return window.getTickCount() > ticks + 2; }));
+        const auto now = onScreen (valueBox());
+        EXPECT_EQ (differingPixels (now, before), 0)
+            << when << ": the value box reads " << valueBox().getText() << ", the plug-in holds " << control (3).value;
+        snapshot (now, juce::String ("value-box-") + when + "-" + GetParam().bundle + ".png");
+        EXPECT_EQ (control (3).value, 1.0f) << when;
+    };
+
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    auto& state = *pane.getDebugger()->getState();
+    const auto& link = processor->getEffect() != nullptr ? static_cast<Debug::Instance&> (*processor->getEffect())
+                                                         : static_cast<Debug::Instance&> (*processor->getSynth());
+    ASSERT_TRUE (runUntil ([&] { return link.isLinked() && !processor->isDebuggerOnly(); }));
+    const float inSession = listen();
+    EXPECT_NEAR (inSession / heard, 1.0f, 0.25f) << "heard " << inSession << " in the session, " << heard << " before";
+    keptAsItWas ("in the session");
+
+    // Paused at a breakpoint and resumed, the dial and the sound are where the user left them.
+    clickOn (*pane.getTabs().getTabbedButtonBar().getTabButton (0));
+    ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }));
+    const int line = lineOf (editor, GetParam().breakpointText);
+    ASSERT_GT (line, 0);
+    editor.scrollToLine (juce::jmax (0, line - 5));
+    clickGutter (editor, line);
+    playNote = true;
+    ASSERT_TRUE (runUntil ([&] { return (state.getFlags() & Flag::paused) != 0; }))
         << pane.getConsole().getView().getText();
-    EXPECT_TRUE (runUntil ([&] { return pane.getButton ("Load").getButtonText() == "Load"; }));
-    EXPECT_FALSE (window.isPluginLoaded());
-    snapshot (window, juce::String ("debugger-missing-") + GetParam().bundle + ".png");
+    keptAsItWas ("paused");
+    clickGutter (editor, line);
+    clickOn (pane.getButton ("Resume"));
+    ASSERT_TRUE (runUntil ([&] { return (state.getFlags() & Flag::stopped) == 0; }));
+    const float resumed = listen();
+    EXPECT_NEAR (resumed / heard, 1.0f, 0.25f) << "heard " << resumed << " after Resume, " << heard << " before";
+    keptAsItWas ("after Resume");
+    snapshot (window, juce::String ("debugger-dial-kept-") + GetParam().bundle + ".png");
+
+    // A dial turned in the session reaches the mini plugin that the debug host runs.
+    turnToEnd (window, 3, false);
+    EXPECT_LT (listen(), heard * 0.05f) << "turned all the way down";
+    EXPECT_EQ (control (3).value, 0.0f);
+    EXPECT_TRUE (runUntil ([&] { return valueBox().getText() == "0.000"; })) << valueBox().getText();
+}
+
+TEST_P (DebuggerWindowTest, TheCommandLineReopensWithTheEntrySelectedSoThatReturnSendsItAgain)
+{
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    startDebugging (pane, editor);
+    ASSERT_NE (pane.getDebugger(), nullptr);
+    auto& console = pane.getConsole();
+    auto& input = console.getInput();
+    ASSERT_TRUE (runUntil ([&] { return input.isShowing(); }));
+
+    const juce::String entry ("breakpoint list");
+    const auto answers = [&]
+    {
+        const auto text = console.getView().getText();
+        int n = 0;
+        for (int at = text.indexOf ("No breakpoints currently set."); at >= 0;
+             at = text.indexOf (at + 1, "No breakpoints currently set."))
+            ++n;
+        return n;
+    };
+    // The selection as the screen shows it: pixels of the editor's highlight over its background,
+    // inside the outlines, whose blue of a focused editor is close to it.
+    const auto selectedPixels = [&]
+    {
+        auto* e = input.getCurrentTextEditor();
+        if (e == nullptr)
+            return 0;
+        const auto highlight = input.findColour (juce::Label::backgroundColourId)
+                                   .overlaidWith (e->findColour (juce::TextEditor::backgroundColourId))
+                                   .overlaidWith (e->findColour (juce::TextEditor::highlightColourId));
+        return OnScreen::countPixels (onScreen (input, input.getLocalBounds().reduced (3)), highlight, 8);
+    };
+    // Another command answered proves that nothing was sent before it.
+    const auto versionsAnswered = [&] { return console.getView().getText().contains ("lldb version"); };
+
+    command (pane, entry, "Return");
+    ASSERT_TRUE (runUntil ([&] { return answers() == 1; })) << console.getView().getText();
+    runUntil ([&] { return selectedPixels() > 300; });
+    snapshot (onScreen (input), juce::String ("command-line-reopened-") + GetParam().bundle + ".png");
+    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 300; }))
+        << "the line reads \""
+        << (input.getCurrentTextEditor() != nullptr ? input.getCurrentTextEditor()->getText() : "closed") << "\", "
+        << selectedPixels() << " pixels selected";
+    auto* reopened = input.getCurrentTextEditor();
+    EXPECT_EQ (reopened->getText(), entry);
+    EXPECT_EQ (reopened->getHighlightedRegion(), juce::Range<int> (0, entry.length()));
+    EXPECT_TRUE (reopened->hasKeyboardFocus (true));
+    snapshot (window, juce::String ("console-reopened-") + GetParam().bundle + ".png");
+
+    // Return again sends it again.
+    xdotool ({ "key", "Return" });
+    ASSERT_TRUE (runUntil ([&] { return answers() == 2; })) << console.getView().getText();
+    ASSERT_TRUE (runUntil ([&] { return selectedPixels() > 300; }));
+
+    // Typing replaces the entry; Return on an emptied line sends nothing and leaves it closed.
+    xdotool ({ "key", "BackSpace" });
+    ASSERT_TRUE (
+        runUntil ([&] { return input.getCurrentTextEditor() != nullptr && input.getCurrentTextEditor()->isEmpty(); }));
+    xdotool ({ "key", "Return" });
+    ASSERT_TRUE (runUntil ([&] { return !input.isBeingEdited(); }));
+    EXPECT_EQ (input.getText(), "");
+
+    // Escape sends nothing and closes the line empty.
+    command (pane, entry, "Escape");
+    ASSERT_TRUE (runUntil ([&] { return !input.isBeingEdited(); }));
+    EXPECT_EQ (input.getText(), "");
+    command (pane, "version", "Return");
+    ASSERT_TRUE (runUntil (versionsAnswered)) << console.getView().getText();
+    EXPECT_EQ (answers(), 2) << "Escape sent the entry";
+
+    // Leaving the line for the code sends the entry and leaves the focus in the code.
+    command (pane, {}, "Escape");
+    ASSERT_TRUE (runUntil ([&] { return !input.isBeingEdited(); }));
+    clickOn (input);
+    ASSERT_TRUE (runUntil ([&] { return input.getCurrentTextEditor() != nullptr; }));
+    xdotool ({ "type", entry });
+    ASSERT_TRUE (runUntil ([&] { return input.getCurrentTextEditor()->getText() == entry; }));
+    // The click that leaves the open line only closes it, as the framework has it.
+    auto& sourceTab = *pane.getTabs().getTabbedButtonBar().getTabButton (0);
+    clickOn (sourceTab);
+    ASSERT_TRUE (runUntil ([&] { return answers() == 3; })) << console.getView().getText();
+    EXPECT_TRUE (runUntil ([&] { return !input.isBeingEdited(); }));
+    clickOn (sourceTab);
+    ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }));
+    clickOn (editor);
+    EXPECT_TRUE (runUntil ([&] { return editor.hasKeyboardFocus (true); }));
+    EXPECT_FALSE (input.isBeingEdited());
+    EXPECT_EQ (input.getText(), "");
+}
+
+TEST_P (DebuggerWindowTest, ADebugSessionThatCannotStartLeavesTheDebugBuildPlayingUnlinked)
+{
+    const auto helpers = folder.getChildFile (juce::String (GetParam().bundle) + ".vst3/Contents/Helpers");
+    const auto program = helpers.getChildFile ("vorla-debugger");
+    const auto aside = folder.getChildFile ("vorla-debugger");
+    ASSERT_TRUE (program.moveFileTo (aside));
+    auto& window = open();
+    auto& pane = openStudio (window);
+    auto& editor = *pane.getEditors()[0];
+    const auto ended = [&]
+    {
+        return pane.getBuilder() == nullptr && pane.getDebugger() == nullptr
+               && pane.getStatusBar().getText() == "Debugging stopped.";
+    };
+
+    const auto ctrlD = [&]
+    {
+        clickOn (*pane.getTabs().getTabbedButtonBar().getTabButton (0));
+        ASSERT_TRUE (runUntil ([&] { return editor.isShowing(); }));
+        clickOn (editor);
+        xdotool ({ "key", "ctrl+d" });
+    };
+
+    // Without the debugger program: the debug build that Ctrl+D built plays in the host.
+    ctrlD();
+    xdotool ({ "key", "ctrl+d" });
+    ASSERT_TRUE (runUntil (ended)) << pane.getStatusBar().getText() << "\n" << pane.getConsole().getView().getText();
     EXPECT_TRUE (pane.getConsole().getView().getText().contains ("vorla-debugger could not be started."))
         << pane.getConsole().getView().getText();
-    EXPECT_TRUE (playsOn());
+    EXPECT_TRUE (window.isPluginLoaded());
+    EXPECT_GT (listen(), 0.05f) << "the debug build is heard";
+    snapshot (window, juce::String ("debugger-missing-") + GetParam().bundle + ".png");
     EXPECT_EQ (Leftovers::childProcessCount(), 0);
+
+    // Without a shared state, which a directory in the way of its name keeps from being made, the
+    // debug host has nothing to run in: the build plays unlinked through the session and after it.
+    ASSERT_TRUE (aside.moveFileTo (program));
+    const auto last = juce::String (Platform::SharedBlock::uniqueName (Debug::stateName));
+    const auto next = last.upToLastOccurrenceOf (".", true, false)
+                      + juce::String (last.fromLastOccurrenceOf (".", false, false).getIntValue() + 1);
+    const juce::File inTheWay ("/dev/shm" + juce::String (Platform::SharedBlock::systemName (next.toStdString())));
+    ASSERT_TRUE (inTheWay.createDirectory());
+    ctrlD();
+    ASSERT_TRUE (runUntil ([&] { return pane.getDebugger() != nullptr && pane.getDebugger()->getTask() == 3; }))
+        << pane.getStatusBar().getText() << "\n"
+        << pane.getConsole().getView().getText();
+    EXPECT_EQ (pane.getDebugger()->getState(), nullptr) << "the state was made after all";
+    EXPECT_GT (listen(), 0.05f) << "the debug build is heard in the session";
+    command (pane, "quit", "Return");
+    ASSERT_TRUE (runUntil (ended)) << pane.getStatusBar().getText() << "\n" << pane.getConsole().getView().getText();
+    EXPECT_TRUE (window.isPluginLoaded());
+    EXPECT_GT (listen(), 0.05f) << "the debug build is heard after the session";
+    inTheWay.deleteRecursively();
+    EXPECT_TRUE (runUntil ([&] { return Leftovers::childProcessCount() == 0; }));
     EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
 }
 
