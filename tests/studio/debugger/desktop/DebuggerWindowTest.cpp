@@ -503,6 +503,11 @@ TEST_P (DebuggerWindowTest, ANullPointerWriteShowsTheSalmonLineAndCtrlBThenLeave
         }));
     EXPECT_TRUE (Leftovers::sharedNames().isEmpty()) << Leftovers::sharedNames().joinIntoString (", ");
     EXPECT_TRUE (runUntil ([&] { return !pane.getButton ("Resume").isVisible(); }));
+
+    // The release build plays in the host, from its controls' initial values, which do not fault.
+    ASSERT_TRUE (runUntil ([&] { return window.getProcessor()->getLibrary()->isOpen(); }));
+    EXPECT_FALSE (window.getProcessor()->isDebuggerOnly());
+    EXPECT_GT (listen(), 0.05f) << "the release build is heard";
 }
 
 TEST_P (DebuggerWindowTest, AFaultFromTheFirstCallIsCaughtAtItsLineAndClosingTheWindowThenLeavesNothing)
