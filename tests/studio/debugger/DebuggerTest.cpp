@@ -465,7 +465,8 @@ TEST_F (DebuggerProtocolTest, CommandsAreSentAsTheDebuggerProgramNumbersThem)
     EXPECT_TRUE (debugger.stop());
     EXPECT_TRUE (eventually ([&] { return debugger.run(); }));
     EXPECT_FALSE (debugger.stop()) << "after the last step";
-    EXPECT_TRUE (commands().endsWith ("process kill\r\nquit\r\n"));
+    // The stand-in writes what it reads as it reads it, which may be after the run has ended.
+    EXPECT_TRUE (eventually ([&] { return commands().endsWith ("process kill\r\nquit\r\n"); })) << commands();
 }
 
 /** The synth's notes through the debug host sound exactly as they do in the process. */
