@@ -3,6 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "engine/WarningBox.h"
+#include "framework-extensions/DefaultLook.h"
 #include "resources/artwork/Artwork.h"
 #include "studio/look/StudioColours.h"
 #include "window/timer/LoadMeter.h"
@@ -53,6 +54,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     scale = s;
     const bool synth = isSynth();
 
+    // Menus, message boxes and the standalone program's own window, which have no look of their
+    // own, are drawn in the classic look too.
+    Framework::useClassicLook();
     setLookAndFeel (&look);
 
     for (auto& record : defaultParameters.controls)

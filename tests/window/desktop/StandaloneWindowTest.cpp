@@ -23,7 +23,8 @@ juce::String outputOf (const juce::StringArray& command)
     return output + p.readAllProcessOutput();
 }
 
-/** How many pixels of a column of the screen, from the top, have the studio's status-bar grey. */
+/** How many pixels of a column of the screen, from the top, have the studio's status-bar grey: the
+    light grey gradient of the classic look's button face, well above the window's darker grey. */
 int statusBarRows (int x)
 {
     const auto column =
@@ -37,7 +38,7 @@ int statusBarRows (int x)
         if (rgb.size() < 3)
             continue;
         const int r = rgb[0].getIntValue(), g = rgb[1].getIntValue(), b = rgb[2].getIntValue();
-        rows += std::abs (r - g) < 4 && std::abs (g - b) < 4 && r >= 200 && r <= 230 ? 1 : 0;
+        rows += std::abs (r - g) < 4 && std::abs (g - b) < 4 && r >= 170 && r <= 240 ? 1 : 0;
     }
     return rows;
 }
