@@ -1,5 +1,7 @@
 #include "engine/WarningBox.h"
 
+#include "framework-extensions/DefaultLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -36,6 +38,8 @@ void showOnMessageThread (const juce::String& title, const juce::String& text, W
         std::cerr << title << ": " << text << std::endl;
         return;
     }
+    // A box may come before any window, at start-up, and is drawn in the window's look all the same.
+    Framework::useClassicLook();
     auto box = makeBox (title, text);
     if (wait == WarningBox::Wait::untilClosed)
     {

@@ -3,6 +3,7 @@
 #include "engine/Orvane.h"
 #include "engine/Tuvane.h"
 #include "engine/WarningBox.h"
+#include "framework-extensions/DefaultLook.h"
 #include "resources/artwork/Artwork.h"
 #include "studio/look/StudioColours.h"
 #include "window/timer/LoadMeter.h"
@@ -53,6 +54,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     scale = s;
     const bool synth = isSynth();
 
+    // Menus, message boxes and the standalone program's own window, which have no look of their
+    // own, are drawn in the classic look too.
+    Framework::useClassicLook();
     setLookAndFeel (&look);
 
     for (auto& record : defaultParameters.controls)
@@ -313,9 +317,11 @@ void PluginAudioProcessorEditor::showCode (bool show)
                                         toggle.maximum.getWidth(), toggle.maximum.getHeight());
 
     // In full screen the window keeps the place and size the screen gave it; only its layout changes.
+    // Otherwise only its height changes: its place is the host's (the standalone program keeps it
+    // below a bar, and lays it out again only when the size it asks for changes its own).
     if (!fullScreen)
     {
-        const juce::Rectangle<int> bounds (0, 0, getWidth(), toggle.height);
+        const juce::Rectangle<int> bounds (getX(), getY(), getWidth(), toggle.height);
         setBounds (bounds);
         if (auto* positioner = getPositioner())
             positioner->applyNewBounds (bounds);
@@ -529,7 +535,10 @@ void PluginAudioProcessorEditor::windowDidExitFullScreen (juce::Rectangle<int> s
 {
     fullScreen = false;
     setConstrainer (&resizer->constrainer);
-    setBounds (0, 0, savedFrame.getWidth(), savedFrame.getHeight());
+    // Only the size goes back; the place is the host's. Moved to the top of the standalone
+    // program's holder, the window stayed under its bar whenever the holder already had the size
+    // it then asked for, and so never laid the window out again.
+    setSize (savedFrame.getWidth(), savedFrame.getHeight());
     resized();
     repaint();
 }

@@ -150,11 +150,10 @@ bool Settings::comboBoxChanged (juce::ComboBox* box)
             studio->showStatus ("NB: No source available.", 5000);
             studio->setEnabled (false);
         }
-        // The list selects what is loaded when it is filled; loading that library again would
-        // drop the control values that the opening window has just put back.
+        // Also when a mini plugin is loaded already: after a restored state the name is the
+        // restored one while the library is still the one loaded at construction. The processor
+        // puts the values that the opening window took over back into what it loads.
         const auto name = projectBox.getItemText (id - 1);
-        if (host.isPluginLoaded() && name == processor.getPluginName())
-            return true;
         if (!host.loadMiniPlugin (name, true))
             studio->showStatus ("NB: No plugin loaded.", 5000);
         return true;

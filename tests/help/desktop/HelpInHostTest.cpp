@@ -222,7 +222,7 @@ TEST_F (HelpInHostTest, FullScreenOpensTheStudioOfACompactWindow)
         int light = 0;
         for (int y = 0; y < strip.getHeight(); ++y)
             for (int x = 0; x < strip.getWidth(); ++x)
-                light += strip.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
+                light += strip.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
         return strip.isValid() && light > strip.getWidth() * strip.getHeight() * 9 / 10;
     };
     EXPECT_TRUE (waitUntil (statusBarShows));

@@ -34,6 +34,31 @@ struct OpenWindow
     PluginAudioProcessorEditor* editor = nullptr;
 };
 
+/** A temporary folder that the processors made meanwhile take for the one holding their bundle. */
+struct BundleFolder
+{
+    BundleFolder()
+    {
+        folder.createDirectory();
+        PluginBundle::useBundleAt (folder.getChildFile ("Tuvane.vst3"));
+    }
+    ~BundleFolder()
+    {
+        PluginBundle::useBundleAt ({});
+        folder.deleteRecursively();
+    }
+    const juce::File folder = juce::File::createTempFile ("menus");
+};
+
+/** The window open in a host frame, at a size that shows its tabs, with the given tab in front. */
+void showTab (OpenWindow& window, int tab)
+{
+    ASSERT_NE (window.editor, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return window.editor->hasStarted(); }));
+    window.editor->setSize (640, 310);
+    window.editor->getTabs().setCurrentTabIndex (tab);
+}
+
 /** While a display's menu runs its own loop, hands the menu's window to `catchFrom` on each tick
     once it shows, until that returns true, and then closes the menu again. */
 struct MenuCatcher : juce::Timer
@@ -161,16 +186,11 @@ TEST (DisplayMenu, TheSectionHeaderShowsInBoldArialOrTheFamilyWithItsMetrics)
     // Without a family that has a bold face of its own the header cannot be bold.
     ASSERT_TRUE (juce::Font::findAllTypefaceStyles (family).contains ("Bold")) << family;
 
-    const auto folder = juce::File::createTempFile ("menus");
-    folder.createDirectory();
-    PluginBundle::useBundleAt (folder.getChildFile ("Tuvane.vst3"));
+    const BundleFolder bundle;
     {
         OpenWindow window;
-        ASSERT_NE (window.editor, nullptr);
+        showTab (window, 0);
         auto& editor = *window.editor;
-        ASSERT_TRUE (runUntil ([&] { return editor.hasStarted(); }));
-        editor.setSize (640, 310);
-        editor.getTabs().setCurrentTabIndex (0);
         ASSERT_TRUE (runUntil ([&] { return editor.getDisplays().oscilloscope->isShowing(); }));
 
         // The header's row as the screen shows it, once the menu's window stands where it is drawn
@@ -212,7 +232,91 @@ TEST (DisplayMenu, TheSectionHeaderShowsInBoldArialOrTheFamilyWithItsMetrics)
         EXPECT_GT (ink (shown), (regular + bold) / 2)
             << "header " << ink (shown) << ", " << family << " regular " << regular << ", bold " << bold;
     }
-    PluginBundle::useBundleAt ({});
-    folder.deleteRecursively();
+}
+} // namespace
+
+namespace
+{
+/** The contrast ratio of two colours as readers of text judge it: 1 for the same colour, 21 for
+    black on white. */
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const double la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+
+/** The strongest contrast between the commonest colour of a band of a picture and any other pixel
+    of it: the text of a row against the row's ground. */
+double rowContrast (const juce::Image& picture, juce::Rectangle<int> band)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = band.getY(); y < band.getBottom(); ++y)
+        for (int x = band.getX(); x < band.getRight(); ++x)
+            ++counts[picture.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return 1.0;
+    const juce::Colour ground (
+        std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) { return a.second < b.second; })->first);
+    double most = 1.0;
+    for (int y = band.getY(); y < band.getBottom(); ++y)
+        for (int x = band.getX(); x < band.getRight(); ++x)
+            most = std::max (most, contrast (picture.getPixelAt (x, y), ground));
+    return most;
+}
+
+TEST (SettingsMenu, TheMoreMenuCanBeReadOnTheScreen)
+{
+    const BundleFolder bundle;
+    {
+        OpenWindow window;
+        showTab (window, 3);
+        auto& editor = *window.editor;
+        auto* more = findNamed (editor, "...");
+        ASSERT_NE (more, nullptr);
+        ASSERT_TRUE (runUntil (
+            [&]
+            {
+                closeMessageBoxes();
+                return more->isShowing() && juce::Desktop::getInstance().getNumComponents() == 1;
+            }));
+
+        // "..." opens its menu; the screen shows it once its window stands where it is drawn.
+        click (*more);
+        juce::Component* menu = nullptr;
+        juce::Image shown;
+        ASSERT_TRUE (runUntil (
+            [&]
+            {
+                for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0 && menu == nullptr;)
+                    if (auto* c = juce::Desktop::getInstance().getComponent (i);
+                        c != window.frame.get() && c->isShowing() && dynamic_cast<juce::TooltipWindow*> (c) == nullptr)
+                        menu = c;
+                if (menu == nullptr || !isPlaced (*menu))
+                    return false;
+                menu->getPeer()->performAnyPendingRepaintsNow();
+                shown = onScreen (*menu);
+                return shown.isValid();
+            }))
+            << "the menu never showed";
+
+        // Each row holds one item, "Open Plugin Folder" and "Export to WebAssembly", whose labels
+        // are drawn black, enabled or not; each reads clearly against its row's ground, the first
+        // lit under the pointer (4.5 is the least contrast that small text wants).
+        // Inside the menu's frame, which is no text.
+        const auto inside = shown.getBounds().reduced (4);
+        EXPECT_GE (rowContrast (shown, inside.withHeight (inside.getHeight() / 2)), 4.5);
+        EXPECT_GE (rowContrast (shown, inside.withTrimmedTop (inside.getHeight() / 2)), 4.5);
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (runUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == 1; }));
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "plugin/HostParameter.h"
 #include "window/PluginAudioProcessorEditor.h"
 
+#include "tests/support/Heard.h"
 #include "tests/window/desktop/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,58 @@ TEST_P (WindowModesTest, FullScreenOpensAClosedStudioAndTheWindowKeepsTheScreen)
     requestFullScreen (handleOf (*frame), false);
     ASSERT_TRUE (runUntil ([&] { return !editor->isFullScreen() && !editor->getStudio().isVisible(); }));
     EXPECT_EQ (editor->getWidth(), 400);
+}
+
+TEST_P (WindowModesTest, TheOpeningWindowLoadsTheRestoredMiniPluginWithItsValues)
+{
+    // Beside the bundle: the build's default mini plugin, whose one control is "Volume", and
+    // "Restored", whose one control is "Level".
+    const juce::File fixtures (VEMO_FIXTURES_DIR);
+    ASSERT_TRUE (fixtures.getChildFile (synth() ? "Synth.dylib" : "Effect.dylib")
+                     .copyFileTo (folder.getChildFile (synth() ? "MySynth.dylib" : "MyEffect.dylib")));
+    ASSERT_TRUE (fixtures.getChildFile (synth() ? "SynthLevel.dylib" : "EffectLevel.dylib")
+                     .copyFileTo (folder.getChildFile ("Restored.dylib")));
+
+    // A host constructs the plug-in (again, now that they are there), which loads its default mini
+    // plugin, and restores a document
+    // saved while "Restored" played with its level at 0.25; then the user opens the window.
+    processor = std::make_unique<PluginAudioProcessor> (GetParam());
+    HostParameter::addAllTo (*processor);
+    processor->setEditorFactory (PluginAudioProcessorEditor::create);
+    processor->setRateAndBufferSizeDetails (48000.0, 64);
+    processor->prepareToPlay (48000.0, 64);
+    const float unrestored = heard (*processor, synth(), 64);
+    ASSERT_GT (unrestored, 0.1f);
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<MYPLUGINSETTINGS plugin=\"Restored\" Level=\"0.25\"/>"),
+                                           state);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (open());
+
+    // The window shows the restored mini plugin's control at its restored value, on the screen.
+    auto& controls = editor->getControls();
+    EXPECT_TRUE (runUntil ([&] { return controls.size() == 1 && controls.spec (0).name == "Level"; }))
+        << controls.size() << " controls, the first "
+        << (controls.size() > 0 ? controls.spec (0).name : juce::String ("none"));
+    ASSERT_EQ (controls.size(), 1);
+    auto* dial = dynamic_cast<juce::Slider*> (controls.component (0));
+    ASSERT_NE (dial, nullptr);
+    EXPECT_TRUE (runUntil ([&] { return std::abs (dial->getValue() - 0.25) < 1e-6; })) << dial->getValue();
+    auto* label = controls.label (0);
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getText(), "Level");
+    const auto labelArea = editor->getLocalArea (label, label->getLocalBounds());
+    EXPECT_TRUE (runUntil (
+        [&]
+        {
+            frame->getPeer()->performAnyPendingRepaintsNow();
+            return label->isShowing() && isPlaced (*frame)
+                   && differingPixels (onScreen (*editor, labelArea), editor->createComponentSnapshot (labelArea)) < 4;
+        }))
+        << "the label of the restored control is not what the screen shows";
+
+    // And the host hears it: a quarter of what the default mini plugin played.
+    EXPECT_NEAR (heard (*processor, synth(), 64), 0.25f * unrestored, 0.02f * unrestored);
 }
 
 bool anyNoteOn (const juce::MidiKeyboardState& state)
