@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ProcessorWatcher.h"
+#include "engine/debug/DebugState.h"
 #include "vorla/Console.h"
 #include "vorla/Graph.h"
 
@@ -16,8 +17,9 @@
 class DebugCopy
 {
 public:
-    /** The most debug samples a block hands over; a longer count is cut to it. */
-    static constexpr int audioCapacity = 16384;
+    /** The most debug samples a block hands over, as many as the debug state carries; a longer
+        count is cut to it. */
+    static constexpr int audioCapacity = Debug::State::maxFrames;
 
     DebugCopy();
 

@@ -3,6 +3,7 @@
 #include "engine/ControlKey.h"
 #include "engine/Orvane.h"
 #include "engine/SimpleSound.h"
+#include "engine/TriedHold.h"
 #include "engine/Tuvane.h"
 #include "platform/PluginBundle.h"
 
@@ -60,36 +61,6 @@ std::unique_ptr<juce::XmlElement> stateFromBinary (const void* data, int size)
     return juce::AudioProcessor::getXmlFromBinary (data, size);
 }
 
-/** Tries a spin lock and, once it has it, holds it until the hold goes: the render thread takes
-    the watcher lock while it holds the plug-in lock, and keeps it after that lock is released. */
-class TriedHold
-{
-public:
-    explicit TriedHold (juce::SpinLock& l) noexcept
-        : lock (l)
-    {
-    }
-    ~TriedHold() { release(); }
-    TriedHold (const TriedHold&) = delete;
-    TriedHold& operator= (const TriedHold&) = delete;
-
-    bool tryTake() noexcept
-    {
-        held = held || lock.tryEnter();
-        return held;
-    }
-    bool isHeld() const noexcept { return held; }
-    void release() noexcept
-    {
-        if (held)
-            lock.exit();
-        held = false;
-    }
-
-private:
-    juce::SpinLock& lock;
-    bool held = false;
-};
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor (Type pluginType)
